@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "orbit_motion.h"
+
+#include <cmath>
+
+namespace orbit {
+
+void ComputeCircularPositions(TOrbitState& state) {
+    const Extended c = std::cos(state.Phase);
+    const Extended s = std::sin(state.Phase);
+    state.PlanetPos.x = c * Extended(state.PlanetOrbitRadius);
+    state.PlanetPos.y = s * Extended(state.PlanetOrbitRadius);
+    state.BodyZ = 0;
+    // The negative radius puts the star opposite the planet.
+    state.StarPos.x = c * Extended(state.StarOrbitRadius);
+    state.StarPos.y = s * Extended(state.StarOrbitRadius);
+}
+
+void CircularVelocity(TOrbitState& state) {
+    state.RadialVelocity = static_cast<double>(std::sin(Extended(state.Inclination)) * -state.StarPos.x);
+}
+
+void AdvanceTrueAnomaly(TOrbitState& state) {
+    // One explicit Euler step of Kepler's second law,
+    // dnu/dt = n (1 + e cos nu)^2 / (1 - e^2)^(3/2), with n = 2 pi AngularRate per tick.
+    const Extended e = state.Eccentricity;
+    const Extended nu = state.TrueAnomaly;
+    const Extended s = std::sqrt(1 - e * e);
+    const Extended p = s * (s * s);
+    const Extended k = e * std::cos(nu) + 1;
+    const Extended step = ((k * k * TwoPi) * Extended(state.AngularRate)) / p;
+    state.TrueAnomaly = static_cast<double>(nu + step);
+}
+
+void UpdateRadiusFactor(TOrbitState& state) {
+    const Extended e = state.Eccentricity;
+    const Extended d = e * std::cos(Extended(state.TrueAnomaly)) + 1;
+    state.RadiusFactor = static_cast<double>(((1 / (1 + e)) * (1 - e * e)) / d);
+}
+
+void ComputeEllipticPositions(TOrbitState& state) {
+    const Extended a = Extended(state.TrueAnomaly) + Extended(state.PeriastronAngle);
+    const Extended rp = Extended(state.PlanetOrbitRadius) * Extended(state.RadiusFactor);
+    const Extended rs = Extended(state.StarOrbitRadius) * Extended(state.RadiusFactor);
+    const Extended c = std::cos(a);
+    const Extended s = std::sin(a);
+    state.PlanetPos.x = c * rp;
+    state.PlanetPos.y = s * rp;
+    state.BodyZ = 0;
+    state.StarPos.x = c * rs;
+    state.StarPos.y = s * rs;
+}
+
+void EllipticVelocity(TOrbitState& state) {
+    // K (cos(nu + w) + e cos w); K is formed from the planet mass percentage.
+    const Extended e = state.Eccentricity;
+    const Extended nu = state.TrueAnomaly;
+    const Extended w = state.PeriastronAngle;
+    const Extended A = std::sin(Extended(state.Inclination)) * Extended(state.PlanetMass);
+    const Extended K = A / std::sqrt(1 - e * e);
+    state.RadialVelocity = static_cast<double>((std::cos(w) * e + std::cos(nu + w)) * K);
+}
+
+void StepCircularOrbit(TOrbitState& state) {
+    ComputeCircularPositions(state);
+    CircularVelocity(state);
+    state.Phase = state.Phase + PhaseStep;
+}
+
+void StepEllipticOrbit(TOrbitState& state) {
+    AdvanceTrueAnomaly(state);
+    UpdateRadiusFactor(state);
+    ComputeEllipticPositions(state);
+    EllipticVelocity(state);
+    state.Phase = state.Phase + PhaseStep;
+}
+
+void WrapTrueAnomaly(TOrbitState& state) {
+    // The excess beyond two pi is dropped, not carried into the next orbit.
+    if (Extended(state.TrueAnomaly) > TwoPi) {
+        state.TrueAnomaly = 0;
+    }
+}
+
+bool WrapPhase(TOrbitState& state) {
+    if (state.Phase > PhaseLimit) {
+        state.Phase = 0;
+        return true;
+    }
+    return false;
+}
+
+void RepositionBodies(TOrbitState& state, OrbitKind kind) {
+    if (kind == OrbitKind::Circle) {
+        ComputeCircularPositions(state);
+    } else {
+        UpdateRadiusFactor(state);
+        ComputeEllipticPositions(state);
+    }
+}
+
+void RepositionAfterMassChange(TOrbitState& state, OrbitKind kind) {
+    if (kind == OrbitKind::Circle) {
+        ComputeCircularPositions(state);
+        state.Phase = state.Phase + MassChangePhaseStep;
+    } else {
+        // Keeps TrueAnomaly and RadiusFactor: only the distances change.
+        ComputeEllipticPositions(state);
+        state.Phase = state.Phase + PhaseStep;
+    }
+}
+
+void RepositionAfterFrameToggle(TOrbitState& state, OrbitKind kind) {
+    if (kind == OrbitKind::Circle) {
+        ComputeCircularPositions(state);
+    } else {
+        AdvanceTrueAnomaly(state);
+        UpdateRadiusFactor(state);
+        ComputeEllipticPositions(state);
+    }
+}
+
+} // namespace orbit
