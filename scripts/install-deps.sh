@@ -11,7 +11,7 @@ packages=(
   fonts-liberation fontconfig
   xvfb openbox xdotool x11-utils imagemagick xclip
   clang-format clang-tidy
-  desktop-file-utils appstream dpkg-dev file
+  python3 desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scene_panel.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace scene {
+
+TSceneItem::TSceneItem(TScenePanel& panel, QString name, TItemKind kind, QRect bounds)
+    : Panel(panel), ItemName(std::move(name)), ItemKind(kind), ItemBounds(bounds) {}
+
+void TSceneItem::SetBounds(QRect bounds) {
+    if (bounds == ItemBounds) {
+        return;
+    }
+    const QRect old = ItemBounds;
+    ItemBounds = bounds;
+    if (IsVisible) {
+        Panel.ItemAreaChanged(*this, old);
+    }
+}
+
+void TSceneItem::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
+void TSceneItem::SetTop(int top) { SetBounds(QRect(Left(), top, Width(), Height())); }
+void TSceneItem::SetWidth(int width) { SetBounds(QRect(Left(), Top(), width, Height())); }
+void TSceneItem::SetHeight(int height) { SetBounds(QRect(Left(), Top(), Width(), height)); }
+
+void TSceneItem::SetVisible(bool visible) {
+    if (visible == IsVisible) {
+        return;
+    }
+    IsVisible = visible;
+    Panel.ItemAreaChanged(*this, ItemBounds);
+}
+
+void TSceneItem::BringToFront() { Panel.ItemRestacked(*this, true); }
+void TSceneItem::SendToBack() { Panel.ItemRestacked(*this, false); }
+
+TShape::TShape(TScenePanel& panel, QString name, QRect bounds, QColor fill, QColor outline)
+    : TSceneItem(panel, std::move(name), TItemKind::Shape, bounds), FillColour(fill),
+      OutlineColour(outline) {}
+
+void TShape::Paint(QPainter& painter) {
+    const int side = std::min(Width(), Height());
+    const QRect square(Left() + (Width() - side) / 2, Top() + (Height() - side) / 2, side, side);
+    painter.setPen(QPen(OutlineColour, 1));
+    painter.setBrush(FillColour);
+    // A 1-pixel outline on the inner edge keeps the disc within its side x side square.
+    painter.drawEllipse(square.adjusted(0, 0, -1, -1));
+}
+
+TPaintBox::TPaintBox(TScenePanel& panel, QString name, QRect bounds)
+    : TSceneItem(panel, std::move(name), TItemKind::PaintBox, bounds) {}
+
+void TPaintBox::Paint(QPainter& painter) {
+    if (OnPaint) {
+        painter.save();
+        painter.setClipRect(Bounds(), Qt::IntersectClip);
+        OnPaint(painter);
+        painter.restore();
+    }
+}
+
+TImageItem::TImageItem(TScenePanel& panel, QString name, QRect bounds, QImage picture)
+    : TSceneItem(panel, std::move(name), TItemKind::Image, bounds),
+      PictureImage(std::move(picture)) {}
+
+void TImageItem::Paint(QPainter& painter) {
+    const QRect shown = QRect(Bounds().topLeft(), PictureImage.size()) & Bounds();
+    painter.drawImage(shown.topLeft(), PictureImage, QRect(QPoint(0, 0), shown.size()));
+}
+
+TScenePanel::TScenePanel(QWidget* parent)
+    : QWidget(parent), Overlay(1, 1, QImage::Format_ARGB32_Premultiplied) {
+    Overlay.fill(Qt::transparent);
+    // The panel paints every pixel itself, black first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Items.reserve(8);
+    Stacking.reserve(8);
+    MovedItems.reserve(8);
+}
+
+TScenePanel::~TScenePanel() = default;
+
+TShape* TScenePanel::AddShape(const QString& name, QRect bounds, QColor fill, QColor outline) {
+    auto item = std::make_unique<TShape>(*this, name, bounds, fill, outline);
+    TShape* shape = item.get();
+    Items.push_back(std::move(item));
+    Stacking.push_back(shape);
+    return shape;
+}
+
+TPaintBox* TScenePanel::AddPaintBox(const QString& name, QRect bounds) {
+    auto item = std::make_unique<TPaintBox>(*this, name, bounds);
+    TPaintBox* box = item.get();
+    Items.push_back(std::move(item));
+    Stacking.push_back(box);
+    return box;
+}
+
+TImageItem* TScenePanel::AddImage(const QString& name, QRect bounds, const QImage& picture) {
+    auto item = std::make_unique<TImageItem>(*this, name, bounds, picture);
+    TImageItem* image = item.get();
+    Items.push_back(std::move(item));
+    Stacking.push_back(image);
+    return image;
+}
+
+TSceneItem* TScenePanel::Child(const QString& name) const {
+    for (const auto& item : Items) {
+        if (item->Name() == name) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+void TScenePanel::ItemAreaChanged(TSceneItem& item, QRect oldBounds) {
+    // The area the child covered when it first changed since the last repaint, and the one it
+    // covers when the repaint comes, are repainted; intermediate places are never on screen.
+    if (std::find(MovedItems.begin(), MovedItems.end(), &item) == MovedItems.end()) {
+        MovedItems.push_back(&item);
+        AddDamage(oldBounds);
+    }
+    update(oldBounds);
+    update(item.Bounds());
+}
+
+void TScenePanel::ItemRestacked(TSceneItem& item, bool toFront) {
+    const auto at = std::find(Stacking.begin(), Stacking.end(), &item);
+    if (at == Stacking.end()) {
+        return;
+    }
+    if (toFront) {
+        if (at + 1 == Stacking.end()) {
+            return;
+        }
+        std::rotate(at, at + 1, Stacking.end());
+    } else {
+        if (at == Stacking.begin()) {
+            return;
+        }
+        std::rotate(Stacking.begin(), at, at + 1);
+    }
+    if (item.Visible()) {
+        AddDamage(item.Bounds());
+        update(item.Bounds());
+    }
+}
+
+void TScenePanel::AddDamage(QRect area) {
+    area &= rect();
+    if (area.isEmpty()) {
+        return;
+    }
+    if (DamageCount == Damage.size()) {
+        // Out of room: merge everything into one rectangle, which only ever wipes more.
+        QRect merged = area;
+        for (const QRect& r : Damage) {
+            merged |= r;
+        }
+        Damage[0] = merged;
+        DamageCount = 1;
+        return;
+    }
+    Damage[DamageCount++] = area;
+}
+
+void TScenePanel::WipePendingDamage() {
+    for (TSceneItem* item : MovedItems) {
+        if (item->Visible()) {
+            AddDamage(item->Bounds());
+        }
+    }
+    MovedItems.clear();
+    for (std::size_t i = 0; i < DamageCount; ++i) {
+        const QRect area = Damage[i] & Overlay.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(Overlay.scanLine(y));
+            std::memset(row + area.left(), 0, sizeof(QRgb) * static_cast<std::size_t>(area.width()));
+        }
+    }
+    DamageCount = 0;
+}
+
+void TScenePanel::Refresh() {
+    Overlay.fill(Qt::transparent);
+    MovedItems.clear();
+    DamageCount = 0;
+    repaint();
+}
+
+void TScenePanel::SetPixel(int x, int y, QRgb colour) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        return;
+    }
+    EnsureOverlaySize();
+    reinterpret_cast<QRgb*>(Overlay.scanLine(y))[x] = colour | 0xff000000u;
+    DirectDirty |= QRect(x, y, 1, 1);
+}
+
+void TScenePanel::CommitDirect() {
+    if (!DirectDirty.isEmpty()) {
+        update(DirectDirty);
+        DirectDirty = QRect();
+    }
+}
+
+QPainter& TScenePanel::BeginDirect() {
+    EnsureOverlaySize();
+    DirectPainter.begin(&Overlay);
+    DirectPainter.setClipRect(rect());
+    return DirectPainter;
+}
+
+void TScenePanel::EndDirect(QRect area) {
+    DirectPainter.end();
+    DirectDirty |= area & rect();
+    CommitDirect();
+}
+
+void TScenePanel::EnsureOverlaySize() {
+    if (Overlay.size() != size()) {
+        Overlay = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        Overlay.fill(Qt::transparent);
+    }
+}
+
+void TScenePanel::PaintRetained(QPainter& painter) {
+    painter.fillRect(rect(), Qt::black);
+    // The panel's 1-pixel raised bevel, under its children.
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    for (TSceneItem* item : Stacking) {
+        if (item->Visible()) {
+            item->Paint(painter);
+        }
+    }
+}
+
+void TScenePanel::paintEvent(QPaintEvent* event) {
+    EnsureOverlaySize();
+    WipePendingDamage();
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    PaintRetained(painter);
+    painter.drawImage(0, 0, Overlay);
+}
+
+QImage TScenePanel::Render() {
+    EnsureOverlaySize();
+    WipePendingDamage();
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintRetained(painter);
+    painter.drawImage(0, 0, Overlay);
+    return image;
+}
+
+} // namespace scene
