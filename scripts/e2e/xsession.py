@@ -145,6 +145,39 @@ class Image:
         run_tool(["convert", "ppm:-", "png:" + path], stdin_bytes=header + self.data)
 
 
+class Pixel:
+    """One pixel of a client-area view must have colour, within tolerance per channel."""
+
+    def __init__(self, label, x, y, colour, tolerance=0):
+        self.label, self.x, self.y, self.colour, self.tolerance = label, x, y, colour, tolerance
+
+    def verify(self, view):
+        try:
+            actual = view.pixel(self.x, self.y)
+        except Failure as failure:
+            return f"{self.label}: {failure}"
+        if colour_near(actual, self.colour, self.tolerance):
+            return None
+        margin = f" \u00b1{self.tolerance}" if self.tolerance else ""
+        return f"{self.label}: ({self.x}, {self.y}) is {colour_text(actual)}, expected {colour_text(self.colour)}{margin}"
+
+
+class AnyPixel:
+    """Somewhere in a client-area rectangle a pixel must satisfy predicate (described by what)."""
+
+    def __init__(self, label, left, top, width, height, predicate, what):
+        self.label, self.box, self.predicate, self.what = label, (left, top, width, height), predicate, what
+
+    def verify(self, view):
+        try:
+            if any(self.predicate(colour) for _, colour in view.pixels(*self.box)):
+                return None
+        except Failure as failure:
+            return f"{self.label}: {failure}"
+        left, top, width, height = self.box
+        return f"{self.label}: no pixel {self.what} in {width} x {height} at ({left}, {top})"
+
+
 class ClientView:
     """A screenshot read in a window's client-area coordinates."""
 
@@ -483,6 +516,48 @@ class Window:
         before = self.pixel(x, y)
         return self.wait_pixel(x, y, lambda colour: colour != before, timeout,
                                f"pixel ({x}, {y}) to change from {colour_text(before)}")
+
+    def wait_geometry(self, area, outer=False, timeout=SETTLE_TIMEOUT):
+        """Waits until the client area (with the frame when outer) is exactly area (left, top, width,
+        height); a window manager may place or maximise a window a moment after it is mapped."""
+        seen = []
+
+        def matches():
+            seen[:] = [self.outer_geometry() if outer else self.geometry()]
+            return seen[0] == area
+
+        try:
+            wait_until(matches, timeout, f"the window{' with its frame' if outer else ''} to cover {area}")
+        except Failure as failure:
+            raise Failure(f"{failure}; it has (left, top, width, height) {seen[0]}")
+
+    def wait_maximised(self, timeout=SETTLE_TIMEOUT):
+        """Waits until the window manager reports the window maximised and its frame fills the work area."""
+        wanted = ("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ")
+        try:
+            wait_until(lambda: all(state in self.states() for state in wanted), timeout,
+                       "the window to be maximised")
+        except Failure as failure:
+            raise Failure(f"{failure}; _NET_WM_STATE is {self.states() or 'empty'}")
+        self.wait_geometry(self.session.work_area(), outer=True, timeout=timeout)
+
+    def expect(self, checks, timeout=SETTLE_TIMEOUT):
+        """Polls screenshots until every check (Pixel, AnyPixel) holds on one of them; on time-out
+        fails with every check that did not hold on the last one. Returns that view."""
+        last = {}
+
+        def all_hold():
+            view = self.view()
+            last["view"] = view
+            last["wrong"] = [message for message in (c.verify(view) for c in checks) if message]
+            return view if not last["wrong"] else None
+
+        try:
+            return wait_until(all_hold, timeout, "the window to look as expected", interval=0.2)
+        except Failure as failure:
+            wrong = last.get("wrong", [])
+            raise Failure(f"{failure}; {len(wrong)} of {len(checks)} checks did not hold:\n    "
+                          + "\n    ".join(wrong))
 
     def frame_id(self):
         """The window manager's frame: the ancestor of the client that is a child of the root."""
