@@ -51,33 +51,44 @@ def load_scenarios():
 
 
 def keep_evidence(context):
+    """Keeps the screen and the logs of a failed scenario; the evidence is a courtesy and never hides
+    the failure itself, so a problem keeping it is only reported."""
     kept = []
     session = context.session
-    if session.server is not None and session.server.poll() is None:
+
+    def keep(suffix, write):
         try:
-            path = context.artifact("screen.png")
-            session.screenshot().save(path)
+            path = context.artifact(suffix)
+            write(path)
             kept.append(path)
-        except Exception as error:  # the evidence is a courtesy; never hide the real failure
-            print(f"e2e: could not keep a screenshot: {error}")
+        except Exception as error:
+            print(f"e2e: could not keep {suffix}: {error}")
+
+    if session.server is not None and session.server.poll() is None:
+        keep("screen.png", lambda path: session.screenshot().save(path))
     if context.program is not None:
-        path = context.artifact("program.log")
-        with open(path, "w") as f:
-            f.write(context.program.output())
-        kept.append(path)
+        keep("program.log", lambda path: copy(context.program.log_path, path))
     for log in ("xvfb.log", "openbox.log"):
-        source = session.path(log) if session.directory else None
-        if source and os.path.exists(source):
-            path = context.artifact(log)
-            with open(source, "rb") as f, open(path, "wb") as g:
-                g.write(f.read())
-            kept.append(path)
+        if session.directory and os.path.exists(session.path(log)):
+            keep(log, lambda path, log=log: copy(session.path(log), path))
     return kept
 
 
+def copy(source, target):
+    with open(source, "rb") as f, open(target, "wb") as g:
+        g.write(f.read())
+
+
+def forget_old_evidence(name):
+    for old in glob.glob(os.path.join(ARTIFACTS, f"{name}-*")):
+        try:
+            os.remove(old)
+        except OSError as error:
+            print(f"e2e: could not remove the old {os.path.relpath(old, ROOT)}: {error}")
+
+
 def run_scenario(entry, executable):
-    for old in glob.glob(os.path.join(ARTIFACTS, f"{entry.name}-*")):
-        os.remove(old)
+    forget_old_evidence(entry.name)
     started = time.monotonic()
     context = None
     try:
@@ -109,6 +120,7 @@ def report_failure(name, error, kept):
 
 def end_on_signal(number, _frame):
     # Turns SIGTERM and SIGHUP into an exception so that every started process is ended on the way out.
+    print(f"e2e: stopped by signal {number}; ending the processes started", flush=True)
     raise SystemExit(128 + number)
 
 
