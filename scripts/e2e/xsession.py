@@ -415,7 +415,8 @@ class Program:
 
     def find_window(self, caption=CAPTION, timeout=WINDOW_TIMEOUT):
         """The program's mapped top-level window whose caption is exactly `caption`."""
-        pattern = "^" + re.escape(caption) + "$"
+        # xdotool takes a POSIX extended regular expression, where Python's re.escape is not portable.
+        pattern = "^" + re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", caption) + "$"
 
         def found():
             if self.ended():
