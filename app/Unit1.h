@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -117,9 +120,24 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // Puts an image on the system clipboard; false when the clipboard could not be taken.
+    // Replaceable, so that a refused clipboard can be shown without a real one.
+    std::function<bool(const QImage&)> PutImageOnClipboard;
+
 private:
+    orbit::OrbitKind SelectedOrbitKind() const;
+    void RefreshScene();
+    void PlacePlanet();
+    void PlaceStar();
+    void DrawOrbitPath();
+    void DrawPlaneFrame();
+    void OrderBodies();
+    void TurnStepCommon();
+    std::string DecimalSeparator() const;
+
     // Builds every control with its place, look and initial state (Unit1_layout.cpp).
     void CreateControls();
     // Binds the controls' events to the handlers, after their initial positions are set.

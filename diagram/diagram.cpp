@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -68,17 +69,16 @@ void PlotVelocity(const orbit::TOrbitState& state, TDiagramImage& image) {
     image.Pen = target;
 }
 
-bool CopyDiagramToClipboard(const TDiagramImage& image) {
+bool PutImageOnClipboard(const QImage& image) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) {
         return false;
     }
-    const QImage before = clipboard->image();
-    clipboard->setImage(image.Picture().copy());
-    if (clipboard->supportsSelection() || true) {
-        return clipboard->ownsClipboard();
-    }
-    return true;
+    // The clipboard hands back our own data only if it took it; the copy is a snapshot.
+    auto* data = new QMimeData;
+    data->setImageData(image.copy());
+    clipboard->setMimeData(data);
+    return clipboard->mimeData() == data;
 }
 
 } // namespace diagram

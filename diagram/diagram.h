@@ -41,8 +41,8 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagramImage& image);
 void ResetDiagramPen(TDiagramImage& image);
 void PlotVelocity(const orbit::TOrbitState& state, TDiagramImage& image);
 
-// Puts a copy of the whole picture on the system clipboard; false when the clipboard could
-// not be taken, in which case nothing has changed.
-bool CopyDiagramToClipboard(const TDiagramImage& image);
+// Puts a copy of the image on the system clipboard; false when the clipboard could not be
+// taken, in which case nothing has changed.
+bool PutImageOnClipboard(const QImage& image);
 
 } // namespace diagram

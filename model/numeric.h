@@ -14,8 +14,9 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
               "Sternpendel needs long double with a 64-bit significand (x87 extended "
               "precision); on this platform the diagram sweep would wrap one tick early");
 
-// Rounding to the nearest integer, halves to the even neighbour (the default rounding mode).
-inline int Round(Extended value) { return static_cast<int>(std::nearbyint(value)); }
+// Rounding to the nearest integer, halves to the even neighbour (the default rounding mode;
+// lrint converts without switching the x87 control word).
+inline int Round(Extended value) { return static_cast<int>(std::lrint(value)); }
 
 inline constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 inline constexpr Extended TwoPi = 2 * Pi;
@@ -24,5 +25,44 @@ inline constexpr Extended HalfPi = Pi / 2;
 inline constexpr Extended PhaseStep = 0.0157079632679489661923132169163975144L;           // pi/200
 inline constexpr Extended MassChangePhaseStep = 0.00523598775598298873077107230546583814L; // pi/600
 inline constexpr Extended PhaseLimit = 4 * Pi;
+
+// Sine and cosine together, to within an ulp or so of the exact values. The run-time
+// library's extended sine takes about 300 ns, the x87 instruction on a reduced argument a
+// tenth of that: the reduction by pi/2 uses a two-part constant whose first part times the
+// quadrant number is exact, so the reduced argument keeps its full precision.
+struct TSinCos {
+    Extended Sin;
+    Extended Cos;
+};
+
+inline TSinCos SinCos(Extended x) {
+#if defined(__x86_64__) || defined(__i386__)
+    constexpr Extended TwoOverPi = 0.636619772367581343075535053490057448L;
+    constexpr Extended HalfPiHigh = 0x6487ed5110b461p-54L;     // 55 bits of pi/2
+    constexpr Extended HalfPiLow = 0xd313198a2e037073p-121L;   // the next 64 bits
+    // lrint converts under the current rounding mode, without switching the x87 control word.
+    const long quadrant = std::lrint(x * TwoOverPi);
+    const Extended k = static_cast<Extended>(quadrant);
+    const Extended r = (x - k * HalfPiHigh) - k * HalfPiLow;
+    Extended c;
+    Extended s;
+    asm("fsincos" : "=t"(c), "=u"(s) : "0"(r));
+    switch (quadrant & 3) {
+    case 0:
+        return {s, c};
+    case 1:
+        return {c, -s};
+    case 2:
+        return {-s, -c};
+    default:
+        return {-c, s};
+    }
+#else
+    return {std::sin(x), std::cos(x)};
+#endif
+}
+
+inline Extended Sin(Extended x) { return SinCos(x).Sin; }
+inline Extended Cos(Extended x) { return SinCos(x).Cos; }
 
 } // namespace orbit

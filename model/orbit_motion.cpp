@@ -6,8 +6,7 @@
 namespace orbit {
 
 void ComputeCircularPositions(TOrbitState& state) {
-    const Extended c = std::cos(state.Phase);
-    const Extended s = std::sin(state.Phase);
+    const auto [s, c] = SinCos(state.Phase);
     state.PlanetPos.x = c * Extended(state.PlanetOrbitRadius);
     state.PlanetPos.y = s * Extended(state.PlanetOrbitRadius);
     state.BodyZ = 0;
@@ -17,7 +16,7 @@ void ComputeCircularPositions(TOrbitState& state) {
 }
 
 void CircularVelocity(TOrbitState& state) {
-    state.RadialVelocity = static_cast<double>(std::sin(Extended(state.Inclination)) * -state.StarPos.x);
+    state.RadialVelocity = static_cast<double>(Sin(state.Inclination) * -state.StarPos.x);
 }
 
 void AdvanceTrueAnomaly(TOrbitState& state) {
@@ -27,14 +26,14 @@ void AdvanceTrueAnomaly(TOrbitState& state) {
     const Extended nu = state.TrueAnomaly;
     const Extended s = std::sqrt(1 - e * e);
     const Extended p = s * (s * s);
-    const Extended k = e * std::cos(nu) + 1;
+    const Extended k = e * Cos(nu) + 1;
     const Extended step = ((k * k * TwoPi) * Extended(state.AngularRate)) / p;
     state.TrueAnomaly = static_cast<double>(nu + step);
 }
 
 void UpdateRadiusFactor(TOrbitState& state) {
     const Extended e = state.Eccentricity;
-    const Extended d = e * std::cos(Extended(state.TrueAnomaly)) + 1;
+    const Extended d = e * Cos(state.TrueAnomaly) + 1;
     state.RadiusFactor = static_cast<double>(((1 / (1 + e)) * (1 - e * e)) / d);
 }
 
@@ -42,8 +41,7 @@ void ComputeEllipticPositions(TOrbitState& state) {
     const Extended a = Extended(state.TrueAnomaly) + Extended(state.PeriastronAngle);
     const Extended rp = Extended(state.PlanetOrbitRadius) * Extended(state.RadiusFactor);
     const Extended rs = Extended(state.StarOrbitRadius) * Extended(state.RadiusFactor);
-    const Extended c = std::cos(a);
-    const Extended s = std::sin(a);
+    const auto [s, c] = SinCos(a);
     state.PlanetPos.x = c * rp;
     state.PlanetPos.y = s * rp;
     state.BodyZ = 0;
@@ -56,9 +54,9 @@ void EllipticVelocity(TOrbitState& state) {
     const Extended e = state.Eccentricity;
     const Extended nu = state.TrueAnomaly;
     const Extended w = state.PeriastronAngle;
-    const Extended A = std::sin(Extended(state.Inclination)) * Extended(state.PlanetMass);
+    const Extended A = Sin(state.Inclination) * Extended(state.PlanetMass);
     const Extended K = A / std::sqrt(1 - e * e);
-    state.RadialVelocity = static_cast<double>((std::cos(w) * e + std::cos(nu + w)) * K);
+    state.RadialVelocity = static_cast<double>((Cos(w) * e + Cos(nu + w)) * K);
 }
 
 void StepCircularOrbit(TOrbitState& state) {

@@ -75,6 +75,7 @@ private slots:
     void frameToggleRepositions();
     void orbitKindRepositions();
     void operationsAllocateNothing();
+    void sineAndCosineAgreeWithTheLibrary();
 };
 
 void TestOrbit::valuesAfterStartUp() {
@@ -414,6 +415,22 @@ void TestOrbit::operationsAllocateNothing() {
         (void)length;
     }
     QCOMPARE(allocations, before);
+}
+
+void TestOrbit::sineAndCosineAgreeWithTheLibrary() {
+    // Every angle the model and the scene meet lies within +-15 radians; quadrant edges and
+    // multiples of pi are where a careless reduction loses digits.
+    long double worst = 0;
+    for (int i = -150000; i <= 150000; ++i) {
+        const long double x = i * 1e-4L;
+        for (long double angle : {x, x * Pi / 1.5L, std::nextafter(Pi * (i % 9) / 2, 100.0L)}) {
+            const TSinCos sc = SinCos(angle);
+            const long double ds = std::fabs(sc.Sin - std::sin(angle));
+            const long double dc = std::fabs(sc.Cos - std::cos(angle));
+            worst = std::max({worst, ds, dc});
+        }
+    }
+    QVERIFY2(worst < 4e-19L, qPrintable(QString::number(double(worst))));
 }
 
 QTEST_APPLESS_MAIN(TestOrbit)

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The model half of one animation tick, circle and ellipse.
+#include "orbit_motion.h"
+#include "orbit_parameters.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace orbit;
+
+namespace {
+
+TOrbitState StartedUp() {
+    TOrbitState s;
+    ApplyDiagramScale(s, 3);
+    ApplyEllipseParameters(s, 40, -314);
+    s.AngularRate = 0.004;
+    ApplyPlanetMass(s, 10);
+    UpdatePlanetRadius(s);
+    ComputeCircularPositions(s);
+    ApplyInclination(s, 90);
+    return s;
+}
+
+void CircularTick(benchmark::State& bench) {
+    TOrbitState s = StartedUp();
+    for (auto _ : bench) {
+        StepCircularOrbit(s);
+        WrapPhase(s);
+        benchmark::DoNotOptimize(s.RadialVelocity);
+    }
+}
+BENCHMARK(CircularTick);
+
+void EllipticalTick(benchmark::State& bench) {
+    TOrbitState s = StartedUp();
+    RepositionBodies(s, OrbitKind::Ellipse);
+    for (auto _ : bench) {
+        StepEllipticOrbit(s);
+        WrapTrueAnomaly(s);
+        WrapPhase(s);
+        benchmark::DoNotOptimize(s.RadialVelocity);
+    }
+}
+BENCHMARK(EllipticalTick);
+
+} // namespace
+
+BENCHMARK_MAIN();
