@@ -25,17 +25,24 @@ QPoint ScreenPoint(Extended h, Extended d, Extended z1) {
 
 } // namespace
 
-QPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z) {
-    const Extended si = std::sin(Extended(state.Inclination));
-    const Extended ci = std::cos(Extended(state.Inclination));
-    const Extended sv = std::sin(Extended(state.ViewAngle));
-    const Extended cv = std::cos(Extended(state.ViewAngle));
+TProjection::TProjection(const orbit::TOrbitState& state)
+    : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)) {}
+
+QPoint TProjection::Project(double x, double y, double z) const {
+    const Extended si = Inclination.Sin;
+    const Extended ci = Inclination.Cos;
+    const Extended sv = View.Sin;
+    const Extended cv = View.Cos;
     const double y1 = static_cast<double>(ci * y - si * z);
     const double z1 = static_cast<double>(si * y + ci * z);
     // Horizontal offset and depth move in whole pixels; the height does not.
     const int h = Round(x * cv - y1 * sv);
     const int d = Round(x * sv + y1 * cv);
     return ScreenPoint(h, d, z1);
+}
+
+QPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z) {
+    return TProjection(state).Project(x, y, z);
 }
 
 void PlotPathDot(TScenePanel& panel, const orbit::TOrbitState& state, double x, double y, double z) {
@@ -74,13 +81,15 @@ void DrawBarycentreMark(TScenePanel& panel, int inclinationPosition) {
 
 void DrawOrbitPath(TScenePanel& panel, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
     const Extended radius = state.PlanetOrbitRadius;
+    const TProjection projection(state);
     if (kind == orbit::OrbitKind::Circle) {
         double t = 0;
         do {
-            const double x = static_cast<double>(std::cos(Extended(t)) * radius);
-            const double y = static_cast<double>(std::sin(Extended(t)) * radius);
+            const auto [sin, cos] = orbit::SinCos(t);
+            const double x = static_cast<double>(cos * radius);
+            const double y = static_cast<double>(sin * radius);
             t = static_cast<double>(t + CircleStep);
-            const QPoint p = ProjectPoint(state, x, y, 0);
+            const QPoint p = projection.Project(x, y, 0);
             panel.SetPixel(p.x(), p.y(), PathColour);
         } while (!(t > PathBound));
     } else {
@@ -88,13 +97,14 @@ void DrawOrbitPath(TScenePanel& panel, const orbit::TOrbitState& state, orbit::O
         const Extended w = state.PeriastronAngle;
         double t = 0;
         do {
-            const Extended c = std::cos(Extended(t));
-            const double r = static_cast<double>((1 / (e + 1)) * (1 - e * e) / (c * e + 1));
+            const double r =
+                static_cast<double>((1 / (e + 1)) * (1 - e * e) / (orbit::Cos(t) * e + 1));
             const Extended distance = radius * r;
-            const double x = static_cast<double>(std::cos(t + w) * distance);
-            const double y = static_cast<double>(std::sin(t + w) * distance);
+            const auto [sin, cos] = orbit::SinCos(t + w);
+            const double x = static_cast<double>(cos * distance);
+            const double y = static_cast<double>(sin * distance);
             t = static_cast<double>(t + EllipseStep);
-            const QPoint p = ProjectPoint(state, x, y, 0);
+            const QPoint p = projection.Project(x, y, 0);
             panel.SetPixel(p.x(), p.y(), PathColour);
         } while (!(t > PathBound));
     }
@@ -103,10 +113,8 @@ void DrawOrbitPath(TScenePanel& panel, const orbit::TOrbitState& state, orbit::O
 
 QRect DrawPlaneFrame(QPainter& canvas, orbit::TOrbitState& state) {
     // Unlike a projected point, every intermediate value of the frame is a whole pixel.
-    const Extended si = std::sin(Extended(state.Inclination));
-    const Extended ci = std::cos(Extended(state.Inclination));
-    const Extended sv = std::sin(Extended(state.ViewAngle));
-    const Extended cv = std::cos(Extended(state.ViewAngle));
+    const auto [si, ci] = orbit::SinCos(state.Inclination);
+    const auto [sv, cv] = orbit::SinCos(state.ViewAngle);
     QPoint corners[4];
     for (int k = 0; k < 4; ++k) {
         const orbit::TIntVector3& c = state.FrameCorners[k];

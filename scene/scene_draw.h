@@ -19,6 +19,17 @@ inline constexpr QRgb PathColour = 0xff808080;    // grey
 inline constexpr QRgb FrameColour = 0xffc0c0c0;   // silver
 inline constexpr QRgb MarkColour = 0xff0000ff;    // blue
 
+// The rotations of the current inclination and view angle, for projecting many points.
+class TProjection {
+public:
+    explicit TProjection(const orbit::TOrbitState& state);
+    QPoint Project(double x, double y, double z) const;
+
+private:
+    orbit::TSinCos Inclination;
+    orbit::TSinCos View;
+};
+
 // The integer screen point of a model point, under the current inclination and view angle.
 QPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z);
 
