@@ -260,6 +260,7 @@ class Session:
                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, pass_fds=(write_end,),
                 start_new_session=True)
         except FileNotFoundError:
+            os.close(read_end)
             raise Failure("Xvfb is not installed (scripts/install-deps.sh installs it)")
         finally:
             os.close(write_end)
