@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's small controls that Qt has no exact counterpart for: colour panels with a
+// bevel, pictures shown unscaled, hollow frames, flat edit fields and the scale slider.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+#include <QSlider>
+#include <QWidget>
+
+// A rectangle in its own colour, with a 1-pixel raised bevel unless it is flat. The colour is
+// painted here rather than put into the palette, so that the panel's children keep the
+// standard look instead of inheriting the panel's colour.
+class TPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class TBevel { Raised, None };
+
+    TPanel(QWidget* parent, QColor colour, TBevel bevel = TBevel::Raised);
+
+    QColor Colour() const { return FillColour; }
+    TBevel Bevel() const { return PanelBevel; }
+
+    static constexpr QRgb BevelLight = 0xffffffff;  // top and left edge
+    static constexpr QRgb BevelShadow = 0xffa0a0a0; // bottom and right edge
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor FillColour;
+    TBevel PanelBevel;
+};
+
+// A picture shown unscaled at the top left corner and clipped to the control; where the
+// picture is smaller (or missing) the parent shows through.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent, QImage picture = {});
+
+    const QImage& Picture() const { return PictureImage; }
+    void SetPicture(const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage PictureImage;
+};
+
+// A hollow rectangle with a 1-pixel outline. Clicks pass through to whatever it frames.
+class TRectShape : public QWidget {
+    Q_OBJECT
+public:
+    TRectShape(QWidget* parent, QColor outline);
+
+    QColor Outline() const { return OutlineColour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor OutlineColour;
+};
+
+// A single-line edit field on the window colour with a flat 1-pixel border instead of the
+// style's sunken frame.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent);
+
+    static constexpr QRgb BorderColour = 0xff000000;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The vertical scale slider: positions 1 (top) to 5 (bottom), a tick at every position on the
+// right. Change() is raised for every notification of the slider, also one that leaves the
+// position as it was: each step of a drag, key press or click into the channel, and once more
+// when the drag, key press or click ends. The position has been updated when it is raised.
+class TTrackBar : public QSlider {
+    Q_OBJECT
+public:
+    explicit TTrackBar(QWidget* parent);
+
+    static constexpr int ThumbLength = 20;
+
+signals:
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ActionTriggered();
+
+    bool KeyStepping = false;
+    bool ChannelPressed = false;
+};
