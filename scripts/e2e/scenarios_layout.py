@@ -12,6 +12,8 @@ DIAGRAM_BACKGROUND = (195, 195, 195)  # about 900 scattered pixels are one step 
 DIAGRAM_FRAME = (254, 254, 254)
 RADIO_GROUND = (170, 170, 170)
 TELESCOPE_OPENING = (128, 128, 128)
+STAR = (255, 255, 0)
+PLANET = (128, 128, 128)
 
 SCENE = (8, 8)  # Panel1
 DIAGRAM = (520, 8)  # Image1
@@ -48,6 +50,10 @@ CHECKS = [
     Pixel("scene under the hidden ellipse panel", 30, 660, BLACK),
     Pixel("scene, bottom right", 498, 668, BLACK),
     Pixel("telescope opening", *at(TELESCOPE, 168, 8), TELESCOPE_OPENING),
+    # The discs where start-up puts them: inclination 90 degrees, mass 10 %, phase 0 of the circle,
+    # star centre projected to scene (232, 250), planet centre to (432, 250).
+    Pixel("star disc", *at(SCENE, 232, 250), STAR),
+    Pixel("planet disc", *at(SCENE, 432, 250), PLANET),
     # The clean diagram picture: frame, background, both axes.
     Pixel("diagram frame, top left", *at(DIAGRAM, 0, 0), DIAGRAM_FRAME),
     Pixel("diagram frame, right column", *at(DIAGRAM, 487, 100), DIAGRAM_FRAME),
