@@ -5,8 +5,8 @@
 #include "pictures.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <initializer_list>
@@ -135,15 +136,23 @@ QRadioButton* MakeRadioButton(QWidget* parent, const char* name, QRect bounds, c
     radio->setFont(font);
     SetRole(radio, QPalette::WindowText, textColour);
     if (background) {
+        radio->setBackgroundRole(QPalette::Window);
         SetRole(radio, QPalette::Window, *background);
         radio->setAutoFillBackground(true);
     }
     return radio;
 }
 
-// Only the checked button of a group is reached by Tab; the arrow keys move within the group.
-void KeepTabStopOnChecked(std::initializer_list<QRadioButton*> group) {
+// A pair of radio buttons of which one is checked. An explicit group, because automatic
+// exclusivity would also take in the buttons of a panel lying inside the same panel. Only the
+// checked button is reached by Tab; the arrow keys move within the group.
+void MakeRadioGroup(QWidget* panel, std::initializer_list<QRadioButton*> group) {
+    auto* exclusive = new QButtonGroup(panel);
+    exclusive->setExclusive(true);
     const std::vector<QRadioButton*> buttons(group);
+    for (QRadioButton* button : buttons) {
+        exclusive->addButton(button);
+    }
     const auto update = [buttons] {
         for (QRadioButton* button : buttons) {
             button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -304,7 +313,7 @@ void TForm1::CreateControls() {
     RadioButton2 = MakeRadioButton(Panel2, "RadioButton2", QRect(208, 224, 81, 17),
                                    QStringLiteral("unsichtbar"), Regular13(), White, std::nullopt);
     RadioButton2->setChecked(true);
-    KeepTabStopOnChecked({RadioButton1, RadioButton2});
+    MakeRadioGroup(Panel2, {RadioButton1, RadioButton2});
 
     Panel4 = Placed(new TPanel(Panel2, QApplication::palette().color(QPalette::Button)), "Panel4",
                     QRect(336, 180, 129, 65));
@@ -314,7 +323,7 @@ void TForm1::CreateControls() {
         MakeRadioButton(Panel4, "RadioButton4", QRect(8, 32, 113, 25),
                         QStringLiteral("Ellipsenbahn"), Bold13(), Black, OrbitChoiceColour);
     RadioButton3->setChecked(true);
-    KeepTabStopOnChecked({RadioButton3, RadioButton4});
+    MakeRadioGroup(Panel4, {RadioButton3, RadioButton4});
 
     // Ellipse parameters, shown over the bottom of the scene.
     Panel5 = Placed(new TPanel(Client, PanelColour), "Panel5", QRect(8, 613, 500, 76));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <utility>
 
@@ -123,6 +124,12 @@ TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::actionTriggered, this, &TTrackBar::ActionTriggered);
     connect(this, &QAbstractSlider::sliderReleased, this, &TTrackBar::Change);
+}
+
+QRect TTrackBar::ThumbRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
 }
 
 void TTrackBar::ActionTriggered() {

@@ -89,6 +89,9 @@ public:
 
     static constexpr int ThumbLength = 20;
 
+    // Where the thumb is drawn at the current position, in the track bar's coordinates.
+    QRect ThumbRect() const;
+
 signals:
     void Change();
 
