@@ -190,6 +190,7 @@ protected:
                 Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
             if ((change->oldState() & Qt::WindowMaximized) && !(Window.windowState() & notNormal)) {
                 Restored = true;
+                CorrectionsLeft = 5;
                 // After the window manager's own restoring, which would otherwise undo this.
                 QTimer::singleShot(0, &Window, [this] { ApplyRestoredBounds(); });
             }
@@ -206,14 +207,22 @@ private:
         }
     }
 
+    // The frame of a restored window may differ from the maximised one and becomes known a
+    // little later, so the bounds are checked again until they hold.
     void ApplyRestoredBounds() {
-        const QMargins frame = Window.windowHandle()->frameMargins();
-        Window.setGeometry(RestoredBounds.marginsRemoved(frame));
+        const QRect client = RestoredBounds.marginsRemoved(Window.windowHandle()->frameMargins());
+        if (CorrectionsLeft == 0 || Window.isMaximized() || Window.geometry() == client) {
+            return;
+        }
+        --CorrectionsLeft;
+        Window.setGeometry(client);
+        QTimer::singleShot(100, &Window, [this] { ApplyRestoredBounds(); });
     }
 
     QWidget& Window;
     bool Exposed = false;
     bool Restored = false;
+    int CorrectionsLeft = 0;
 };
 
 } // namespace
