@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -230,7 +231,9 @@ private:
 void TForm1::CreateControls() {
     // The same look on every desktop, and a plain sans-serif face where the window's font is
     // not installed.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (QApplication::style()->name() != QLatin1String("fusion")) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
     QFont::insertSubstitutions(FontFamily,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 
