@@ -180,7 +180,6 @@ void TForm1::Button7Click() {
 
 void TForm1::Button8Click() {
     Panel3->show();
-    Panel3->raise();
     Timer1->stop();
 }
 

@@ -2,6 +2,7 @@
 #include "scene_panel.h"
 
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -244,6 +245,18 @@ void TScenePanel::PaintRetained(QPainter& painter) {
             item->Paint(painter);
         }
     }
+}
+
+void TScenePanel::showEvent(QShowEvent* event) {
+    // Drawing onto a panel that is not on screen goes nowhere: the first paint after the
+    // panel is shown shows its retained content only. A window restored from the task bar
+    // (a spontaneous show) keeps what was drawn.
+    if (!event->spontaneous()) {
+        Overlay.fill(Qt::transparent);
+        MovedItems.clear();
+        DamageCount = 0;
+    }
+    QWidget::showEvent(event);
 }
 
 void TScenePanel::paintEvent(QPaintEvent* event) {
