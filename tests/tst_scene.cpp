@@ -238,6 +238,7 @@ enum class TAction {
     StarToBackInPlace,
     MovePlanetThenHide,
     HideStarMoveShow,
+    SwapDiscsOften,
 };
 
 } // namespace
@@ -620,6 +621,9 @@ void TestScene::wipedAreas_data() {
         << TAction::MovePlanetThenHide << QList<QRect>{planet, moved};
     QTest::newRow("star hidden, moved, shown")
         << TAction::HideStarMoveShow << QList<QRect>{star, QRect(300, 100, 60, 60)};
+    // However often the two discs trade places, the space between them is not repainted.
+    QTest::newRow("discs swapped 20 times")
+        << TAction::SwapDiscsOften << QList<QRect>{star, planet};
 }
 
 void TestScene::wipedAreas() {
@@ -666,6 +670,12 @@ void TestScene::wipedAreas() {
         scene.Shape1->SetLeft(300);
         scene.Shape1->SetTop(100);
         scene.Shape1->SetVisible(true);
+        break;
+    case TAction::SwapDiscsOften:
+        for (int k = 0; k < 20; ++k) {
+            scene.Shape1->BringToFront();
+            scene.Shape2->BringToFront();
+        }
         break;
     }
     for (const QRect& area : wiped) {
@@ -743,17 +753,23 @@ void TestScene::plainRepaintKeepsDirectDrawing() {
 }
 
 void TestScene::screenShowsWhatRenderShows() {
-    // An orbit tick as the window runs it, then the event loop: the screen and Render agree.
+    // Direct drawing, then orbit ticks as the window runs them: once the event loop has run,
+    // the screen and Render agree.
     TScene scene;
-    scene.frameVisible = true;
     scene.panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.panel));
     scene.state.SceneRotated = true;
     SnapViewAngle(scene.state);
     QCOMPARE(scene.state.ViewAngle, 1.5707963267948966);
+    QTest::qWait(50);
     scene.panel.Refresh();
     DrawOrbitPath(scene.panel, scene.state, OrbitKind::Circle);
     DrawPlaneFrame(scene.panel, scene.state);
+    QTest::qWait(20);
+    QCOMPARE(OnScreen(scene.panel), scene.panel.Render());
+    scene.frameVisible = true;
+    scene.panel.Refresh();
+    DrawOrbitPath(scene.panel, scene.state, OrbitKind::Circle);
     for (int tick = 0; tick < 30; ++tick) {
         StepCircularOrbit(scene.state);
         scene.PlaceBodies();
