@@ -35,7 +35,7 @@ void TSceneItem::SetVisible(bool visible) {
         return;
     }
     IsVisible = visible;
-    Panel.ItemAreaChanged(*this, ItemBounds);
+    Panel.ItemShownOrHidden(*this);
 }
 
 void TSceneItem::BringToFront() { Panel.ItemRestacked(*this, true); }
@@ -131,6 +131,12 @@ void TScenePanel::ItemAreaChanged(TSceneItem& item, QRect oldBounds) {
     update(item.Bounds());
 }
 
+void TScenePanel::ItemShownOrHidden(TSceneItem& item) {
+    // Whatever the child did before in this handler, the area it has now is repainted.
+    AddDamage(item.Bounds());
+    update(item.Bounds());
+}
+
 void TScenePanel::ItemRestacked(TSceneItem& item, bool toFront) {
     const auto at = std::find(Stacking.begin(), Stacking.end(), &item);
     if (at == Stacking.end()) {
@@ -159,16 +165,20 @@ void TScenePanel::AddDamage(QRect area) {
         return;
     }
     if (DamageCount == Damage.size()) {
-        // Out of room: merge everything into one rectangle, which only ever wipes more.
-        QRect merged = area;
-        for (const QRect& r : Damage) {
-            merged |= r;
-        }
-        Damage[0] = merged;
-        DamageCount = 1;
+        // Many changes without a repaint in between (a minimised window): only then does
+        // the bookkeeping need the heap.
+        DamageOverflow += area;
         return;
     }
     Damage[DamageCount++] = area;
+}
+
+void TScenePanel::WipeOverlay(QRect area) {
+    area &= Overlay.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Overlay.scanLine(y));
+        std::memset(row + area.left(), 0, sizeof(QRgb) * static_cast<std::size_t>(area.width()));
+    }
 }
 
 void TScenePanel::WipePendingDamage() {
@@ -179,19 +189,20 @@ void TScenePanel::WipePendingDamage() {
     }
     MovedItems.clear();
     for (std::size_t i = 0; i < DamageCount; ++i) {
-        const QRect area = Damage[i] & Overlay.rect();
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(Overlay.scanLine(y));
-            std::memset(row + area.left(), 0, sizeof(QRgb) * static_cast<std::size_t>(area.width()));
-        }
+        WipeOverlay(Damage[i]);
+    }
+    for (const QRect& area : DamageOverflow) {
+        WipeOverlay(area);
     }
     DamageCount = 0;
+    DamageOverflow = QRegion();
 }
 
 void TScenePanel::Refresh() {
     Overlay.fill(Qt::transparent);
     MovedItems.clear();
     DamageCount = 0;
+    DamageOverflow = QRegion();
     repaint();
 }
 
@@ -255,6 +266,7 @@ void TScenePanel::showEvent(QShowEvent* event) {
         Overlay.fill(Qt::transparent);
         MovedItems.clear();
         DamageCount = 0;
+        DamageOverflow = QRegion();
     }
     QWidget::showEvent(event);
 }

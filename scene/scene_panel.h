@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -126,6 +127,7 @@ public:
 
     // Bookkeeping of the children; called by TSceneItem.
     void ItemAreaChanged(TSceneItem& item, QRect oldBounds);
+    void ItemShownOrHidden(TSceneItem& item);
     void ItemRestacked(TSceneItem& item, bool toFront);
 
 protected:
@@ -135,6 +137,7 @@ protected:
 private:
     void AddDamage(QRect area);
     void WipePendingDamage();
+    void WipeOverlay(QRect area);
     void EnsureOverlaySize();
     void PaintRetained(QPainter& painter);
 
@@ -147,6 +150,7 @@ private:
     // that moving a disc allocates nothing.
     std::array<QRect, 32> Damage;
     std::size_t DamageCount = 0;
+    QRegion DamageOverflow;
     std::vector<TSceneItem*> MovedItems; // their bounds at repaint time join the damage
 };
 
