@@ -86,7 +86,6 @@ CHECKS = [
 ]
 
 
-# Named explicitly (run.sh PROGRAM layout) until the window's controls are all in place.
 @scenario("layout")
 def layout_after_start(context):
     """The maximised window after start: window colour, scene, diagram picture and control panel in place."""
