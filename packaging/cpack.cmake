@@ -1,0 +1,35 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package: one binary package, installed under /usr, its library dependencies
+# computed from the program by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sternpendel)
+set(CPACK_PACKAGE_VENDOR "The Sternpendel developers")
+set(CPACK_PACKAGE_CONTACT "The Sternpendel developers <sternpendel@example.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "radial-velocity method of finding exoplanets, as a simulation")
+# Debian's long description, wrapped below 80 columns as package tools show it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Sternpendel shows how astronomers find planets around other stars by the
+radial-velocity method. A star and its planet circle their common barycentre
+in a perspective scene, watched by a telescope; next to it the star's velocity
+towards that telescope is drawn over time. Pupils and teachers change the
+inclination of the orbit, the planet's mass and the shape of the orbit, and
+see at once how the velocity curve answers. All texts are German.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# Directories the package creates get the usual modes whatever the umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps sees only the libraries the program is linked with. Two things it needs are
+# loaded at run time instead, so they are named here and the computed list is added to them:
+# the Qt platform plugin for X11 (libqxcb.so, opened by Qt when the application starts) and
+# the window's typeface (Liberation Sans, found through fontconfig; a font is no library).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+
+include(CPack)
