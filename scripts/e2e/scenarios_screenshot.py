@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The picture of the running program that the README and the AppStream metadata show:
+docs/screenshot.png, made anew by `make screenshot`."""
+
+import os
+
+from xsession import Image, check, scenario, wait_until
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SCREENSHOT = os.path.join(ROOT, "docs", "screenshot.png")
+
+# The controls occupy the client area from (8, 8) to (1008, 688); the picture keeps the same
+# margin of window colour on every side (the size stated in the metainfo file).
+EXTENT = (1016, 696)
+START_BUTTON = (856 + 64, 444 + 12)
+# Columns of the diagram near its right end, above the track bar and the clipboard button: once
+# the curve has reached them, most of a period is drawn.
+CURVE_COLUMNS = (520 + 420, 8 + 2, 10, 380)
+
+
+def crop(view, width, height):
+    rows = [bytes(c for _, colour in view.pixels(0, y, width, 1) for c in colour) for y in range(height)]
+    return Image(width, height, b"".join(rows))
+
+
+@scenario("screenshot", default=False)
+def screenshot(context):
+    """Starts the animation and saves the window with a drawn curve as docs/screenshot.png."""
+    window = context.window
+    window.wait_maximised()
+    left, top, width, height = window.geometry()
+    check(width >= EXTENT[0] and height >= EXTENT[1],
+          f"the client area is {width} x {height}, smaller than the controls' extent {EXTENT}")
+
+    clean = window.view()
+    before = list(clean.pixels(*CURVE_COLUMNS))
+    window.click(*START_BUTTON)
+
+    def curve_reached():
+        view = window.view()
+        return view if list(view.pixels(*CURVE_COLUMNS)) != before else None
+
+    view = wait_until(curve_reached, 60.0, "the velocity curve to reach the right end of the diagram")
+    picture = crop(view, *EXTENT)
+    os.makedirs(os.path.dirname(SCREENSHOT), exist_ok=True)
+    picture.save(SCREENSHOT)
+    print(f"e2e: saved {os.path.relpath(SCREENSHOT, ROOT)} ({picture.width} x {picture.height})")
