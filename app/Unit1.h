@@ -118,14 +118,14 @@ public:
     // Whether the one-time activation step has run.
     bool Activated() const { return ActivationDone; }
 
+    // Puts an image on the system clipboard; false when the clipboard could not be taken.
+    // Replaceable, so that a refused clipboard can be shown without a real one.
+    std::function<bool(const QImage&)> PutImageOnClipboard;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-
-    // Puts an image on the system clipboard; false when the clipboard could not be taken.
-    // Replaceable, so that a refused clipboard can be shown without a real one.
-    std::function<bool(const QImage&)> PutImageOnClipboard;
 
 private:
     orbit::OrbitKind SelectedOrbitKind() const;

@@ -6,6 +6,8 @@
 #include "orbit_parameters.h"
 #include "scene_draw.h"
 
+#include <QClipboard>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace orbit;
@@ -61,6 +63,8 @@ private slots:
     void sweepWrapsOn801stTickAndStartsAgainAtTheOrigin();
     void activationRunsOnce();
     void endeClosesTheWindow();
+    void clipboardGetsTheWholePicture();
+    void refusedClipboardIsReportedAndChangesNothing();
 };
 
 void TestRunControl::startUpState() {
@@ -276,6 +280,65 @@ void TestRunControl::endeClosesTheWindow() {
     form.Button2->click();
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
+}
+
+void TestRunControl::clipboardGetsTheWholePicture() {
+    TShownForm shown;
+    TForm1& form = shown.form;
+    // Inclination -90 at scale 3: the curve starts 109 pixels below the axis, behind the
+    // track-bar panel.
+    form.ScrollBar1->setValue(-90);
+    form.TrackBar1->setValue(1);
+    form.TrackBar1Change();
+    form.Button1->click();
+    for (int tick = 0; tick < 120; ++tick) {
+        form.Timer1Timer();
+    }
+    form.Button3->click();
+    form.Button4->click();
+    const QImage copy = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copy.size(), QSize(488, 408));
+    QCOMPARE(copy, form.Image1->Picture());
+    // Under the track-bar panel (picture x 32..56, y 304..400) the copy holds the curve.
+    int curveUnderPanel = 0;
+    for (int y = 304; y <= 400; ++y) {
+        for (int x = 32; x <= 56; ++x) {
+            curveUnderPanel += copy.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+        }
+    }
+    QVERIFY(curveUnderPanel > 0);
+    // A snapshot: the curve drawn afterwards is not in it.
+    form.Button7->click();
+    form.Timer1Timer();
+    QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32) == copy);
+}
+
+void TestRunControl::refusedClipboardIsReportedAndChangesNothing() {
+    TShownForm shown;
+    TForm1& form = shown.form;
+    QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+    form.Button1->click();
+    form.Timer1Timer();
+    const QImage picture = form.Image1->Picture();
+    int attempts = 0;
+    form.PutImageOnClipboard = [&attempts](const QImage&) {
+        ++attempts;
+        return false;
+    };
+    QString reported;
+    QTimer::singleShot(0, [&reported] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reported = box->text();
+            box->accept();
+        }
+    });
+    form.Button4->click();
+    QCOMPARE(attempts, 1);
+    QCOMPARE(reported, QString::fromUtf8("Zwischenablage kann nicht geöffnet werden"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    QCOMPARE(form.Image1->Picture(), picture);
+    QCOMPARE(form.Image1->Pen, QPoint(28, 166));
+    QVERIFY(form.Timer1->isActive());
 }
 
 QTEST_MAIN(TestRunControl)
