@@ -289,6 +289,8 @@ private slots:
     void massBarRunsOncePerPositionPassed();
     void choosingTheCheckedOptionRunsNothing_data();
     void choosingTheCheckedOptionRunsNothing();
+    void frameToggleCarriesTheAnomalyPastTwoPi();
+    void massChangeOnTheEllipseKeepsTheRadiusFactor();
     void orbitKindStopsTheRunAndKeepsTheButtons_data();
     void orbitKindStopsTheRunAndKeepsTheButtons();
     void turnToTheSideAndBack();
@@ -397,7 +399,8 @@ void TestHandlers::handlersSideBySide() {
     const TPathCount path =
         PathDots(form, ellipse ? OrbitKind::Ellipse : OrbitKind::Circle,
                  discsBefore + QList<QRect>{form.Shape1->Bounds(), form.Shape2->Bounds()});
-    QVERIFY2(path.considered > 700 && path.shown == path.considered,
+    // Seen from the side, the face-on circle folds onto a line and many dots coincide.
+    QVERIFY2(path.considered > 300 && path.shown == path.considered,
              qPrintable(QString("%1 of %2 path dots").arg(path.shown).arg(path.considered)));
 
     const bool ownFrame =
@@ -561,6 +564,48 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
             form.State.PlanetPos.y == before.PlanetPos.y);
 }
 
+// The toggles step the ellipse without wrapping; only the next tick wraps, to exactly 0.
+void TestHandlers::frameToggleCarriesTheAnomalyPastTwoPi() {
+    TShownForm shown;
+    TForm1& form = shown.form;
+    form.RadioButton4->click();
+    form.Button1->click();
+    while (form.State.TrueAnomaly + AnomalyStep(0.4L, form.State.TrueAnomaly) <= 2 * PiL) {
+        form.Timer4Timer();
+    }
+    const long double phase = form.State.Phase;
+    form.RadioButton1->click();
+    QVERIFY(form.State.TrueAnomaly > 2 * PiL);
+    const double past = form.State.TrueAnomaly;
+    form.RadioButton2->click();
+    QVERIFY(form.State.TrueAnomaly > past);
+    QVERIFY(form.State.Phase == phase);
+    form.Timer4Timer();
+    QCOMPARE(form.State.TrueAnomaly, 0.0);
+}
+
+// After "Start" the true anomaly is 0 again while the radius factor is still the one of the
+// last tick; a mass change uses that factor as it is.
+void TestHandlers::massChangeOnTheEllipseKeepsTheRadiusFactor() {
+    TShownForm shown;
+    TForm1& form = shown.form;
+    form.RadioButton4->click();
+    form.Button1->click();
+    for (int tick = 0; tick < 60; ++tick) {
+        form.Timer4Timer();
+    }
+    form.Button1->click();
+    const double factor = form.State.RadiusFactor;
+    QVERIFY(std::fabs(factor - FactorAt(0.4L, 0)) > 0.1L);
+    form.ScrollBar2->setValue(form.ScrollBar2->value() + 1);
+    QCOMPARE(form.State.TrueAnomaly, 0.0);
+    QCOMPARE(form.State.RadiusFactor, factor);
+    const QString off =
+        BodiesOff(form.State, form.ScrollBar4->value() / 100.0L, factor, form.ScrollBar2->value());
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QVERIFY(std::fabs(form.State.Phase - PiL / 200) <= 1e-18L);
+}
+
 void TestHandlers::orbitKindStopsTheRunAndKeepsTheButtons_data() {
     QTest::addColumn<bool>("ellipse");
     QTest::addColumn<QString>("run");
@@ -668,8 +713,8 @@ void TestHandlers::snapDuringATurnEndsIt() {
     for (int tick = 0; tick < 30; ++tick) {
         form.Timer1Timer();
     }
+    form.Button10->click();
     if (!forward) {
-        form.Button10->click();
         while (form.Timer2->isActive()) {
             form.Timer2Timer();
         }
