@@ -26,10 +26,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps sees only the libraries the program is linked with. Two things it needs are
-# loaded at run time instead, so they are named here and the computed list is added to them:
-# the Qt platform plugin for X11 (libqxcb.so, opened by Qt when the application starts) and
-# the window's typeface (Liberation Sans, found through fontconfig; a font is no library).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# dpkg-shlibdeps sees only the libraries the program is linked with; what Qt and fontconfig
+# open at run time is named here, and the computed list is added to it.
+# - The window's typeface, Liberation Sans, is found through fontconfig: a font is no library,
+#   so no tool can compute it.
+# - The Qt platform plugin for X11 (plugins/platforms/libqxcb.so) ships in libqt6gui6 in
+#   Debian 12, which the computed list already holds; qt6-qpa-plugins holds only the VNC and
+#   touch plugins, so it is not named.
+# - Qt's X11 plugin opens libXcursor for the desktop's pointer theme and falls back to plain
+#   X cursors without it: recommended, which apt installs by default.
+# check_runtime_deps.py (make e2e-installed) compares the files the running program maps
+# with what these relations bring.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1")
 
 include(CPack)
