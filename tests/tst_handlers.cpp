@@ -351,6 +351,9 @@ void TestHandlers::handlersSideBySide() {
     form.State.SceneRotated = rotated;
     form.State.ViewAngle = 0.3;
     form.State.RadialVelocity = -777;
+    // A factor left over from an earlier state (as after "Start" or an eccentricity change on
+    // the circle), so that whether a handler recomputes it shows.
+    form.State.RadiusFactor = 0.5;
     const TOrbitState before = form.State;
     const QPoint pen = form.Image1->Pen;
     const QList<QRect> discsBefore{form.Shape1->Bounds(), form.Shape2->Bounds()};
