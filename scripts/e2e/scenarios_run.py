@@ -168,13 +168,16 @@ class PathDots:
 
 
 class NoPathDots:
-    """None of these scene points may be grey: a path that should be gone is not left over."""
+    """None of these scene points may be grey: a path that should be gone is not left over. Points in
+    the rectangles exclude(view) gives are left out (a grey disc may lie there)."""
 
-    def __init__(self, label, points):
-        self.label, self.points = label, points
+    def __init__(self, label, points, exclude=lambda view: ()):
+        self.label, self.points, self.exclude = label, points, exclude
 
     def verify(self, view):
-        left = [p for p in self.points if view.pixel(*in_scene(*p)) == GREY]
+        boxes = list(self.exclude(view))
+        left = [p for p in self.points if not any(inside(p, box) for box in boxes)
+                and view.pixel(*in_scene(*p)) == GREY]
         if left:
             return f"{self.label}: {len(left)} of {len(self.points)} points are still grey, e.g. scene {left[:4]}"
         return None
