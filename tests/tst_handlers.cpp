@@ -676,6 +676,8 @@ void TestHandlers::turnToTheSideAndBack() {
     }
     QCOMPARE(ticks, 50);
     QCOMPARE(ViewLook(form), side);
+    // Accumulated in extended precision, each sum stored as a double.
+    QVERIFY2(form.State.ViewAngle == view, qPrintable(LongText(form.State.ViewAngle)));
     QVERIFY(std::fabs(form.State.ViewAngle - 1.570796326794898) < 1e-15);
     QVERIFY((long double)form.State.ViewAngle > orbit::HalfPi);
     // The discs stay where the 49-step view put them.
@@ -695,6 +697,8 @@ void TestHandlers::turnToTheSideAndBack() {
     }
     QCOMPARE(ticks, 51);
     QCOMPARE(ViewLook(form), front);
+    // Accumulated in extended precision, each sum stored as a double.
+    QVERIFY2(form.State.ViewAngle == view, qPrintable(LongText(form.State.ViewAngle)));
     QVERIFY(std::fabs(form.State.ViewAngle - -0.03141592653589932) < 1e-15);
     QVERIFY((long double)form.State.ViewAngle < -TurnStepL);
 }
@@ -742,12 +746,15 @@ void TestHandlers::snapDuringATurnEndsIt() {
 
 void TestHandlers::turnTicksLeaveTheDiagramAlone_data() {
     QTest::addColumn<bool>("ellipse");
-    QTest::newRow("circle running") << false;
-    QTest::newRow("ellipse running") << true;
+    QTest::addColumn<bool>("running");
+    QTest::newRow("circle stopped") << false << false;
+    QTest::newRow("circle running") << false << true;
+    QTest::newRow("ellipse running") << true << true;
 }
 
 void TestHandlers::turnTicksLeaveTheDiagramAlone() {
     QFETCH(bool, ellipse);
+    QFETCH(bool, running);
     TShownForm shown;
     TForm1& form = shown.form;
     if (ellipse) {
@@ -758,11 +765,19 @@ void TestHandlers::turnTicksLeaveTheDiagramAlone() {
     for (int tick = 0; tick < 5; ++tick) {
         orbitTick();
     }
+    if (!running) {
+        form.Button3->click();
+    }
     form.Button10->click();
     int ticks = 0;
     while (form.Timer2->isActive() && ticks < 60) {
-        // The orbit goes on between the turn's ticks.
-        orbitTick();
+        if (running) {
+            orbitTick();
+        }
+        // A cleared curve would show even a segment of no length, drawn at the pen.
+        if (ticks % 3 == 1) {
+            form.ScrollBar3->setValue(form.ScrollBar3->value() + 1);
+        }
         const QImage picture = form.Image1->Picture();
         const QPoint pen = form.Image1->Pen;
         const long double phase = form.State.Phase;
@@ -775,7 +790,7 @@ void TestHandlers::turnTicksLeaveTheDiagramAlone() {
         QCOMPARE(form.State.RadialVelocity, velocity);
     }
     QCOMPARE(ticks, 50);
-    QVERIFY(ellipse ? form.Timer4->isActive() : form.Timer1->isActive());
+    QCOMPARE(ellipse ? form.Timer4->isActive() : form.Timer1->isActive(), running);
 }
 
 QTEST_MAIN(TestHandlers)
