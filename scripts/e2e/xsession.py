@@ -341,12 +341,25 @@ class Session:
     def screenshot(self):
         return Image.from_ppm(self.tool("import", "-window", "root", "-depth", "8", "ppm:-").stdout)
 
+    def pointer(self):
+        text = self.tool("xdotool", "getmouselocation").stdout.decode(errors="replace")
+        match = re.search(r"x:(-?\d+) y:(-?\d+)", text)
+        return (int(match.group(1)), int(match.group(2))) if match else None
+
+    def move_pointer(self, x, y):
+        # xdotool's --sync waits for the pointer to move, for seconds when it is already there.
+        if self.pointer() != (x, y):
+            self.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+
     def mouse_click(self, x, y, button=1):
-        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", str(button))
+        self.move_pointer(x, y)
+        self.tool("xdotool", "click", str(button))
 
     def mouse_drag(self, start, end, button=1):
-        self.tool("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", str(button),
-                  "mousemove", "--sync", str(end[0]), str(end[1]), "mouseup", str(button))
+        self.move_pointer(*start)
+        self.tool("xdotool", "mousedown", str(button))
+        self.move_pointer(*end)
+        self.tool("xdotool", "mouseup", str(button))
 
     def key(self, *names):
         self.tool("xdotool", "key", *names)
