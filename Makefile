@@ -6,7 +6,8 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test ctest e2e bench sanitize format assets clean
+.PHONY: all deps build run test ctest e2e bench sanitize format assets clean \
+        package validate e2e-installed screenshot
 
 all: build
 
@@ -25,9 +26,30 @@ ctest: build
 
 test: ctest
 	$(MAKE) --no-print-directory e2e
+	$(MAKE) --no-print-directory validate
+	$(MAKE) --no-print-directory e2e-installed
 
 e2e: build
 	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
+
+# The Debian package, $(BUILD)/sternpendel_<version>_<arch>.deb; older ones are removed first so
+# that exactly one is there for the targets below.
+package: build
+	rm -f $(BUILD)/sternpendel_*.deb
+	cd $(BUILD) && cpack -G DEB
+DEB = $$(ls $(BUILD)/sternpendel_*.deb)
+
+validate: package
+	bash packaging/validate.sh $(DEB)
+
+# The end-to-end scenarios (default set, or those named in E2E_INSTALLED) against the program
+# as the package installs it; see packaging/e2e-installed.sh.
+e2e-installed: package
+	bash packaging/e2e-installed.sh $(DEB) $(E2E_INSTALLED)
+
+# docs/screenshot.png, shown by the README and the AppStream metadata.
+screenshot: build
+	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel screenshot
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTERNPENDEL_BENCH=ON
