@@ -632,6 +632,9 @@ void TestHandlers::orbitKindStopsTheRunAndKeepsTheButtons() {
     QCOMPARE(form.Panel5->isHidden(), !ellipse);
     if (run != "ready") {
         form.Button1->click();
+        for (int tick = 0; tick < 20; ++tick) {
+            ellipse ? form.Timer4Timer() : form.Timer1Timer();
+        }
     }
     if (run == "paused") {
         form.Button3->click();
@@ -646,6 +649,15 @@ void TestHandlers::orbitKindStopsTheRunAndKeepsTheButtons() {
     QCOMPARE(!form.Button3->isHidden(), stopShown);
     QCOMPARE(!form.Button7->isHidden(), weiterShown);
     QCOMPARE(form.Panel5->isHidden(), ellipse);
+    // No position is carried over: the circle takes the angle Phase, the ellipse its own
+    // true anomaly.
+    const long double nu = form.State.TrueAnomaly;
+    const QString off =
+        ellipse
+            ? BodiesOff(form.State, form.State.Phase, 1, form.ScrollBar2->value())
+            : BodiesOff(form.State, nu + form.ScrollBar4->value() / 100.0L,
+                        FactorAt(form.ScrollBar3->value() / 100.0L, nu), form.ScrollBar2->value());
+    QVERIFY2(off.isEmpty(), qPrintable(off));
 }
 
 void TestHandlers::turnToTheSideAndBack() {
