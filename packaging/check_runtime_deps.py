@@ -106,9 +106,13 @@ def main(deb, program):
     with Session(window_manager=False) as session:
         running = session.start_program(os.path.abspath(program), ROOT)
         running.find_window()
-        # Fonts are opened by the first paint of the window's texts.
-        files = wait_until(lambda: (lambda f: f if any(FONT.search(p) for p in f) else None)(mapped_files(running.pid)),
-                           30.0, "the program to open its fonts")
+
+        def fonts_open():
+            # Fonts are opened by the first paint of the window's texts.
+            files = mapped_files(running.pid)
+            return files if any(FONT.search(path) for path in files) else None
+
+        files = wait_until(fonts_open, 30.0, "the program to open its fonts")
         files |= mapped_files(running.pid)
     if not any("/platforms/" in path for path in files):
         raise Failure("the program has no Qt platform plugin mapped; is it running on X11?")

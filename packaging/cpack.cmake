@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package: one binary package, installed under /usr, its library dependencies
+# The Debian package: one binary package (CPack installs a DEB under /usr), its library dependencies
 # computed from the program by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sternpendel)
@@ -16,7 +16,6 @@ towards that telescope is drawn over time. Pupils and teachers change the
 inclination of the orbit, the planet's mass and the shape of the orbit, and
 see at once how the velocity curve answers. All texts are German.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Directories the package creates get the usual modes whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -39,5 +38,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # with what these relations bring.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1")
+
+# `make package_source`: the sources as committed, without build folders or editor files.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/" "__pycache__" "~$" "\\.swp$")
 
 include(CPack)
