@@ -5,11 +5,11 @@ kind, the frame of the orbital plane and the turn of the scene, read back agains
 import math
 
 import model
-from scenarios_run import (BLACK, CONTROL_PANEL, GREY, INCLINATION_90, PANEL_COLOUR, SCENE, SILVER, START,
+from scenarios_run import (BLACK, CONTROL_PANEL, GREY, INCLINATION_90, PANEL_COLOUR, SILVER, START,
                            START_MASS, STAR, STOP_OR_WEITER, STOP_OR_WEITER_BOX, NoPathDots, NoPixel, PathDots,
                            all_points, caption_width, circle_dots, curve_right_of, disc_boxes, far_from, grown,
                            in_scene, inside, star_box, wait_caption)
-from xsession import AnyPixel, Failure, Pixel, check, colour_text, scenario, wait_until
+from xsession import AnyPixel, Pixel, check, colour_text, scenario, wait_until
 
 INCLINATION_BAR = (CONTROL_PANEL[0] + 24, CONTROL_PANEL[1] + 40, 225, 12)
 MASS_BAR = (CONTROL_PANEL[0] + 24, CONTROL_PANEL[1] + 104, 225, 12)
@@ -159,7 +159,10 @@ def parameters(context):
     ])
     click_and_wait_text(window, right_arrow(INCLINATION_BAR), EDIT1, "the inclination field to change back")
     tilt = INCLINATION_90
-    upright_view = window.expect([PathDots("circle path back at 90 degrees", circle_dots(mass, tilt), disc_boxes)])
+    upright_view = window.expect([
+        PathDots("circle path back at 90 degrees", circle_dots(mass, tilt), disc_boxes),
+        _Unchanged("inclination field back at 90 (as at start)", EDIT1, region(start_view, EDIT1)),
+    ])
     # From 89 to 90 degrees the star moves by far less than a pixel, so normally it stays put and the
     # mark stays visible; only if it did step to the next pixel may its repaint have wiped the mark.
     if star_box(upright_view) == star_box(tilted_view):

@@ -5,8 +5,6 @@ info page and ENDE, with the curve and the dotted path read back against model.p
 The helpers at the top (scene and diagram coordinates, path-dot and disc checks, caption widths)
 are shared with scenarios_params.py."""
 
-import math
-
 import model
 from xsession import AnyPixel, Failure, Pixel, check, colour_near, colour_text, scenario, wait_until
 
@@ -353,7 +351,8 @@ def run_control(context):
         Pixel("info page under the picture's last row", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 539, PANEL_COLOUR),
         AnyPixel("Zurück caption", INFO_PAGE[0] + 192, INFO_PAGE[1] + 608, 129, 25, dark, "of dark text"),
         Pixel("scene beside the info page", 20, 100, BLACK),
-        Pixel("star disc beside the info page", *in_scene(232, 250), STAR),
+        # The star keeps within 19 pixels of the barycentre, so its disc always covers the middle.
+        AnyPixel("star disc beside the info page", *in_scene(240, 240), 20, 20, lambda c: c == STAR, "yellow"),
     ])
     window.click(*BACK)
     window.expect([
