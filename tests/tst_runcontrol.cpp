@@ -55,6 +55,7 @@ class TestRunControl : public QObject {
     Q_OBJECT
 private slots:
     void startUpState();
+    void eccentricityUsesTheUsersDecimalSeparator();
     void transitions_data();
     void transitions();
     void startDuringARunRestartsWithoutRestartingTheTimer();
@@ -108,6 +109,23 @@ void TestRunControl::startUpState() {
         }
     }
     QCOMPARE(form.Image1->Picture().pixel(100, 100), qRgb(195, 195, 195));
+}
+
+void TestRunControl::eccentricityUsesTheUsersDecimalSeparator() {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        TForm1 german;
+        QCOMPARE(german.Edit3->text(), QStringLiteral("0,4"));
+        german.ScrollBar3->setValue(45);
+        QCOMPARE(german.Edit3->text(), QStringLiteral("0,45"));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    {
+        TForm1 english;
+        QCOMPARE(english.Edit3->text(), QStringLiteral("0.4"));
+    }
+    QLocale::setDefault(before);
 }
 
 void TestRunControl::transitions_data() {
