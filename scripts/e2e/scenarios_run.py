@@ -160,7 +160,8 @@ class PathDots:
         if not checked:
             return f"{self.label}: every dot lies under a disc, nothing to check"
         if wrong:
-            examples = ", ".join(f"scene {p} is {colour_text(c)}" for p, c in wrong[:4])
+            distinct = list(dict(wrong).items())[:4]  # neighbouring dots often share a pixel
+            examples = ", ".join(f"scene {p} is {colour_text(c)}" for p, c in distinct)
             return f"{self.label}: {len(wrong)} of {checked} dots are not grey, e.g. {examples}"
         return None
 
