@@ -20,11 +20,14 @@ namespace {
 // A turn step of the scene: 1.8 degrees.
 constexpr Extended TurnStep = 0.0314159265358979323846264338327950288L; // pi/100
 
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+QString Text(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), PutImageOnClipboard(diagram::PutImageOnClipboard) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), PutImageOnClipboard(diagram::PutImageOnClipboard) {
     CreateControls();
     FormCreate();
     BindEvents();
@@ -68,13 +71,17 @@ orbit::OrbitKind TForm1::SelectedOrbitKind() const {
     return RadioButton3->isChecked() ? OrbitKind::Circle : OrbitKind::Ellipse;
 }
 
-std::string TForm1::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
+std::string TForm1::DecimalSeparator() const {
+    return QLocale().decimalPoint().toStdString();
+}
 
-void TForm1::RefreshScene() { Panel1->Refresh(); }
+void TForm1::RefreshScene() {
+    Panel1->Refresh();
+}
 
 void TForm1::PlacePlanet() {
-    scene::PlacePlanet(*Panel1, *Shape2, State, double(State.PlanetPos.x), double(State.PlanetPos.y),
-                       double(State.BodyZ), ScrollBar1->value());
+    scene::PlacePlanet(*Panel1, *Shape2, State, double(State.PlanetPos.x),
+                       double(State.PlanetPos.y), double(State.BodyZ), ScrollBar1->value());
 }
 
 void TForm1::PlaceStar() {
@@ -91,9 +98,13 @@ void TForm1::DrawOrbitPath() {
     }
 }
 
-void TForm1::DrawPlaneFrame() { scene::DrawPlaneFrame(*Panel1, State); }
+void TForm1::DrawPlaneFrame() {
+    scene::DrawPlaneFrame(*Panel1, State);
+}
 
-void TForm1::OrderBodies() { scene::OrderBodies(State, *Shape1, *Shape2); }
+void TForm1::OrderBodies() {
+    scene::OrderBodies(State, *Shape1, *Shape2);
+}
 
 // --- start-up ---
 
@@ -183,7 +194,9 @@ void TForm1::Button8Click() {
     Timer1->stop();
 }
 
-void TForm1::Button9Click() { Panel3->hide(); }
+void TForm1::Button9Click() {
+    Panel3->hide();
+}
 
 void TForm1::Button2Click() {
     Timer1->stop();

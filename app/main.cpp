@@ -13,7 +13,8 @@ bool applicationRunning = false;
 QtMessageHandler previousHandler = nullptr;
 
 // Without a display Qt ends with a fatal message about its platform plugin; say it plainly.
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
     if (applicationRunning) {
         previousHandler(type, context, message);
         return;

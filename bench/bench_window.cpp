@@ -15,7 +15,9 @@
 namespace {
 
 // Lets the pending repaints happen, as the event loop does after a handler returns.
-void Repaint() { QCoreApplication::processEvents(); }
+void Repaint() {
+    QCoreApplication::processEvents();
+}
 
 std::unique_ptr<TForm1> ShownForm() {
     auto form = std::make_unique<TForm1>();

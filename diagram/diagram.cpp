@@ -21,7 +21,9 @@ void TDiagramImage::SetPicture(const QImage& picture) {
     update();
 }
 
-void TDiagramImage::PictureChanged(QRect area) { update(area); }
+void TDiagramImage::PictureChanged(QRect area) {
+    update(area);
+}
 
 void TDiagramImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -54,7 +56,9 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagramImage& image) {
     image.PictureChanged(QRect(0, 0, width, height));
 }
 
-void ResetDiagramPen(TDiagramImage& image) { image.Pen = DiagramOrigin; }
+void ResetDiagramPen(TDiagramImage& image) {
+    image.Pen = DiagramOrigin;
+}
 
 void PlotVelocity(const orbit::TOrbitState& state, TDiagramImage& image) {
     const int y = Round((-2 * Extended(state.DiagramScale)) * Extended(state.RadialVelocity)) + 202;

@@ -16,13 +16,15 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 
 // Rounding to the nearest integer, halves to the even neighbour (the default rounding mode;
 // lrint converts without switching the x87 control word).
-inline int Round(Extended value) { return static_cast<int>(std::lrint(value)); }
+inline int Round(Extended value) {
+    return static_cast<int>(std::lrint(value));
+}
 
 inline constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 inline constexpr Extended TwoPi = 2 * Pi;
 inline constexpr Extended HalfPi = Pi / 2;
 // Each of these is the extended value nearest the real number, not a quotient of Pi.
-inline constexpr Extended PhaseStep = 0.0157079632679489661923132169163975144L;           // pi/200
+inline constexpr Extended PhaseStep = 0.0157079632679489661923132169163975144L;            // pi/200
 inline constexpr Extended MassChangePhaseStep = 0.00523598775598298873077107230546583814L; // pi/600
 inline constexpr Extended PhaseLimit = 4 * Pi;
 
@@ -38,8 +40,8 @@ struct TSinCos {
 inline TSinCos SinCos(Extended x) {
 #if defined(__x86_64__) || defined(__i386__)
     constexpr Extended TwoOverPi = 0.636619772367581343075535053490057448L;
-    constexpr Extended HalfPiHigh = 0x6487ed5110b461p-54L;     // 55 bits of pi/2
-    constexpr Extended HalfPiLow = 0xd313198a2e037073p-121L;   // the next 64 bits
+    constexpr Extended HalfPiHigh = 0x6487ed5110b461p-54L;   // 55 bits of pi/2
+    constexpr Extended HalfPiLow = 0xd313198a2e037073p-121L; // the next 64 bits
     // lrint converts under the current rounding mode, without switching the x87 control word.
     const long quadrant = std::lrint(x * TwoOverPi);
     const Extended k = static_cast<Extended>(quadrant);
@@ -62,7 +64,11 @@ inline TSinCos SinCos(Extended x) {
 #endif
 }
 
-inline Extended Sin(Extended x) { return SinCos(x).Sin; }
-inline Extended Cos(Extended x) { return SinCos(x).Cos; }
+inline Extended Sin(Extended x) {
+    return SinCos(x).Sin;
+}
+inline Extended Cos(Extended x) {
+    return SinCos(x).Cos;
+}
 
 } // namespace orbit

@@ -33,9 +33,13 @@ void ApplyDiagramScale(TOrbitState& state, int position) {
     state.DiagramScale = static_cast<double>(Extended(3) / position);
 }
 
-std::string InclinationText(int position) { return std::to_string(position); }
+std::string InclinationText(int position) {
+    return std::to_string(position);
+}
 
-std::string PlanetMassText(int position) { return std::to_string(position); }
+std::string PlanetMassText(int position) {
+    return std::to_string(position);
+}
 
 std::string EccentricityText(const TOrbitState& state, std::string_view decimalSeparator) {
     // General format with 15 significant digits, independent of the C locale; the

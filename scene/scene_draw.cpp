@@ -45,7 +45,8 @@ QPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double 
     return TProjection(state).Project(x, y, z);
 }
 
-void PlotPathDot(TScenePanel& panel, const orbit::TOrbitState& state, double x, double y, double z) {
+void PlotPathDot(TScenePanel& panel, const orbit::TOrbitState& state, double x, double y,
+                 double z) {
     const QPoint p = ProjectPoint(state, x, y, z);
     panel.SetPixel(p.x(), p.y(), PathColour);
     panel.CommitDirect();

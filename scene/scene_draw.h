@@ -15,9 +15,9 @@ namespace scene {
 
 inline constexpr QPoint SceneCentre{250, 250};
 inline constexpr int EyeDistance = 2000;
-inline constexpr QRgb PathColour = 0xff808080;    // grey
-inline constexpr QRgb FrameColour = 0xffc0c0c0;   // silver
-inline constexpr QRgb MarkColour = 0xff0000ff;    // blue
+inline constexpr QRgb PathColour = 0xff808080;  // grey
+inline constexpr QRgb FrameColour = 0xffc0c0c0; // silver
+inline constexpr QRgb MarkColour = 0xff0000ff;  // blue
 
 // The rotations of the current inclination and view angle, for projecting many points.
 class TProjection {

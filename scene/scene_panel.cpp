@@ -2,8 +2,8 @@
 #include "scene_panel.h"
 
 #include <QPaintEvent>
-#include <QShowEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -25,10 +25,18 @@ void TSceneItem::SetBounds(QRect bounds) {
     }
 }
 
-void TSceneItem::SetLeft(int left) { SetBounds(QRect(left, Top(), Width(), Height())); }
-void TSceneItem::SetTop(int top) { SetBounds(QRect(Left(), top, Width(), Height())); }
-void TSceneItem::SetWidth(int width) { SetBounds(QRect(Left(), Top(), width, Height())); }
-void TSceneItem::SetHeight(int height) { SetBounds(QRect(Left(), Top(), Width(), height)); }
+void TSceneItem::SetLeft(int left) {
+    SetBounds(QRect(left, Top(), Width(), Height()));
+}
+void TSceneItem::SetTop(int top) {
+    SetBounds(QRect(Left(), top, Width(), Height()));
+}
+void TSceneItem::SetWidth(int width) {
+    SetBounds(QRect(Left(), Top(), width, Height()));
+}
+void TSceneItem::SetHeight(int height) {
+    SetBounds(QRect(Left(), Top(), Width(), height));
+}
 
 void TSceneItem::SetVisible(bool visible) {
     if (visible == IsVisible) {
@@ -38,8 +46,12 @@ void TSceneItem::SetVisible(bool visible) {
     Panel.ItemShownOrHidden(*this);
 }
 
-void TSceneItem::BringToFront() { Panel.ItemRestacked(*this, true); }
-void TSceneItem::SendToBack() { Panel.ItemRestacked(*this, false); }
+void TSceneItem::BringToFront() {
+    Panel.ItemRestacked(*this, true);
+}
+void TSceneItem::SendToBack() {
+    Panel.ItemRestacked(*this, false);
+}
 
 TShape::TShape(TScenePanel& panel, QString name, QRect bounds, QColor fill, QColor outline)
     : TSceneItem(panel, std::move(name), TItemKind::Shape, bounds), FillColour(fill),

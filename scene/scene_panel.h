@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QColor>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QString>

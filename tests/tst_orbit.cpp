@@ -49,8 +49,12 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 class TestOrbit : public QObject {
     Q_OBJECT
@@ -186,12 +190,18 @@ void TestOrbit::texts_data() {
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("eccentricityText");
     QTest::addColumn<QString>("periastronText");
-    QTest::newRow("0,4 0°") << 40 << -314 << "," << "0,4" << QString::fromUtf8("0°");
-    QTest::newRow("0.4 90°") << 40 << -157 << "." << "0.4" << QString::fromUtf8("90°");
-    QTest::newRow("0,45 180°") << 45 << 0 << "," << "0,45" << QString::fromUtf8("180°");
-    QTest::newRow("0.7 270°") << 70 << 157 << "." << "0.7" << QString::fromUtf8("270°");
-    QTest::newRow("0,2 360°") << 20 << 314 << "," << "0,2" << QString::fromUtf8("360°");
-    QTest::newRow("0,33 no separator") << 33 << 1 << "" << "0.33" << QString::fromUtf8("181°");
+    QTest::newRow("0,4 0°") << 40 << -314 << ","
+                            << "0,4" << QString::fromUtf8("0°");
+    QTest::newRow("0.4 90°") << 40 << -157 << "."
+                             << "0.4" << QString::fromUtf8("90°");
+    QTest::newRow("0,45 180°") << 45 << 0 << ","
+                               << "0,45" << QString::fromUtf8("180°");
+    QTest::newRow("0.7 270°") << 70 << 157 << "."
+                              << "0.7" << QString::fromUtf8("270°");
+    QTest::newRow("0,2 360°") << 20 << 314 << ","
+                              << "0,2" << QString::fromUtf8("360°");
+    QTest::newRow("0,33 no separator") << 33 << 1 << ""
+                                       << "0.33" << QString::fromUtf8("181°");
 }
 
 void TestOrbit::texts() {

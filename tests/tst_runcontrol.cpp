@@ -45,7 +45,9 @@ struct TShownForm {
     }
 };
 
-bool IsBlack(const QImage& picture, int x, int y) { return picture.pixel(x, y) == qRgb(0, 0, 0); }
+bool IsBlack(const QImage& picture, int x, int y) {
+    return picture.pixel(x, y) == qRgb(0, 0, 0);
+}
 
 } // namespace
 
@@ -138,21 +140,31 @@ void TestRunControl::transitions_data() {
         const char* event;
         R to;
     } table[] = {
-        {R::Ready, "Start", R::RunningCircle},         {R::RunningCircle, "Start", R::RunningCircle},
-        {R::RunningEllipse, "Start", R::RunningEllipse}, {R::Paused, "Start", R::RunningCircle},
-        {R::Ready, "Stop", R::Paused},                 {R::RunningCircle, "Stop", R::Paused},
-        {R::RunningEllipse, "Stop", R::Paused},        {R::Paused, "Weiter", R::RunningCircle},
-        {R::Ready, "Info", R::Ready},                  {R::RunningCircle, "Info", R::Ready},
-        {R::RunningEllipse, "Info", R::RunningEllipse}, {R::Paused, "Info", R::Paused},
-        {R::Ready, "Zurück", R::Ready},                {R::RunningCircle, "Zurück", R::RunningCircle},
-        {R::RunningEllipse, "Zurück", R::RunningEllipse}, {R::Paused, "Zurück", R::Paused},
-        {R::Ready, "Kind", R::Ready},                  {R::RunningCircle, "Kind", R::Ready},
-        {R::RunningEllipse, "Kind", R::Ready},         {R::Paused, "Kind", R::Paused},
+        {R::Ready, "Start", R::RunningCircle},
+        {R::RunningCircle, "Start", R::RunningCircle},
+        {R::RunningEllipse, "Start", R::RunningEllipse},
+        {R::Paused, "Start", R::RunningCircle},
+        {R::Ready, "Stop", R::Paused},
+        {R::RunningCircle, "Stop", R::Paused},
+        {R::RunningEllipse, "Stop", R::Paused},
+        {R::Paused, "Weiter", R::RunningCircle},
+        {R::Ready, "Info", R::Ready},
+        {R::RunningCircle, "Info", R::Ready},
+        {R::RunningEllipse, "Info", R::RunningEllipse},
+        {R::Paused, "Info", R::Paused},
+        {R::Ready, "Zurück", R::Ready},
+        {R::RunningCircle, "Zurück", R::RunningCircle},
+        {R::RunningEllipse, "Zurück", R::RunningEllipse},
+        {R::Paused, "Zurück", R::Paused},
+        {R::Ready, "Kind", R::Ready},
+        {R::RunningCircle, "Kind", R::Ready},
+        {R::RunningEllipse, "Kind", R::Ready},
+        {R::Paused, "Kind", R::Paused},
     };
     const char* names[] = {"Ready", "RunningCircle", "RunningEllipse", "Paused"};
     for (const auto& row : table) {
-        QTest::addRow("%s %s", names[int(row.from)], row.event) << row.from << QString(row.event)
-                                                                << row.to;
+        QTest::addRow("%s %s", names[int(row.from)], row.event)
+            << row.from << QString(row.event) << row.to;
     }
 }
 
