@@ -81,7 +81,7 @@ void TForm1::RefreshScene() {
 
 void TForm1::PlacePlanet() {
     scene::PlacePlanet(*Panel1, *Shape2, State, double(State.PlanetPos.x),
-                       double(State.PlanetPos.y), double(State.BodyZ), ScrollBar1->value());
+                       double(State.PlanetPos.y), double(State.BodyZ), ScrollBar1->Position());
 }
 
 void TForm1::PlaceStar() {
@@ -110,14 +110,14 @@ void TForm1::OrderBodies() {
 
 void TForm1::FormCreate() {
     ApplyDiagramScale(State, TrackBar1->value());
-    ApplyEllipseParameters(State, ScrollBar3->value(), ScrollBar4->value());
+    ApplyEllipseParameters(State, ScrollBar3->Position(), ScrollBar4->Position());
     Edit3->setText(Text(EccentricityText(State, DecimalSeparator())));
     Edit4->setText(Text(PeriastronText(State)));
     State.AngularRate = 0.004;
     State.TrueAnomaly = 0;
     State.SceneRotated = false;
     diagram::ResetDiagramPen(*Image1);
-    ApplyPlanetMass(State, ScrollBar2->value());
+    ApplyPlanetMass(State, ScrollBar2->Position());
     UpdatePlanetRadius(State);
     // Qt paints every widget through its backing store: the window and the scene are
     // double-buffered already.
@@ -131,10 +131,10 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
-    ApplyInclination(State, ScrollBar1->value());
-    Edit1->setText(Text(InclinationText(ScrollBar1->value())));
-    Edit2->setText(Text(PlanetMassText(ScrollBar2->value())));
-    ApplyPlanetMass(State, ScrollBar2->value());
+    ApplyInclination(State, ScrollBar1->Position());
+    Edit1->setText(Text(InclinationText(ScrollBar1->Position())));
+    Edit2->setText(Text(PlanetMassText(ScrollBar2->Position())));
+    ApplyPlanetMass(State, ScrollBar2->Position());
     QApplication::processEvents();
     DrawOrbitPath();
     Timer1->stop();
@@ -252,8 +252,8 @@ void TForm1::PaintBox1Paint(QPainter& canvas) {
 
 void TForm1::ScrollBar1Change() {
     diagram::RestoreDiagram(State, *Image1);
-    Edit1->setText(Text(InclinationText(ScrollBar1->value())));
-    ApplyInclination(State, ScrollBar1->value());
+    Edit1->setText(Text(InclinationText(ScrollBar1->Position())));
+    ApplyInclination(State, ScrollBar1->Position());
     RefreshScene();
     if (State.SceneRotated) {
         State.ViewAngle = double(HalfPi);
@@ -270,8 +270,8 @@ void TForm1::ScrollBar1Change() {
 
 void TForm1::ScrollBar2Change() {
     diagram::RestoreDiagram(State, *Image1);
-    Edit2->setText(Text(PlanetMassText(ScrollBar2->value())));
-    ApplyPlanetMass(State, ScrollBar2->value());
+    Edit2->setText(Text(PlanetMassText(ScrollBar2->Position())));
+    ApplyPlanetMass(State, ScrollBar2->Position());
     UpdatePlanetRadius(State);
     Shape2->SetWidth(2 * State.PlanetRadius);
     Shape2->SetHeight(2 * State.PlanetRadius);
@@ -297,7 +297,7 @@ void TForm1::ScrollBar2Change() {
 
 void TForm1::ScrollBar3Change() {
     diagram::RestoreDiagram(State, *Image1);
-    ApplyEllipseParameters(State, ScrollBar3->value(), ScrollBar4->value());
+    ApplyEllipseParameters(State, ScrollBar3->Position(), ScrollBar4->Position());
     Edit3->setText(Text(EccentricityText(State, DecimalSeparator())));
     RefreshScene();
     RepositionBodies(State, SelectedOrbitKind());
@@ -308,7 +308,7 @@ void TForm1::ScrollBar3Change() {
 
 void TForm1::ScrollBar4Change() {
     diagram::RestoreDiagram(State, *Image1);
-    ApplyEllipseParameters(State, ScrollBar3->value(), ScrollBar4->value());
+    ApplyEllipseParameters(State, ScrollBar3->Position(), ScrollBar4->Position());
     Edit4->setText(Text(PeriastronText(State)));
     RefreshScene();
     RepositionBodies(State, SelectedOrbitKind());
@@ -349,7 +349,7 @@ void TForm1::RadioButton3Click() {
     Panel5->hide();
     Timer1->stop();
     Timer4->stop();
-    ApplyEllipseParameters(State, ScrollBar3->value(), ScrollBar4->value());
+    ApplyEllipseParameters(State, ScrollBar3->Position(), ScrollBar4->Position());
     RefreshScene();
     ComputeCircularPositions(State);
     PlacePlanet();
@@ -362,7 +362,7 @@ void TForm1::RadioButton4Click() {
     Panel5->show();
     Timer1->stop();
     Timer4->stop();
-    ApplyEllipseParameters(State, ScrollBar3->value(), ScrollBar4->value());
+    ApplyEllipseParameters(State, ScrollBar3->Position(), ScrollBar4->Position());
     RefreshScene();
     RepositionBodies(State, OrbitKind::Ellipse);
     PlacePlanet();
@@ -395,7 +395,7 @@ void TForm1::Button11Click() {
 }
 
 void TForm1::TurnStepCommon() {
-    ApplyInclination(State, ScrollBar1->value());
+    ApplyInclination(State, ScrollBar1->Position());
     RefreshScene();
     if (RadioButton1->isChecked()) {
         DrawPlaneFrame();

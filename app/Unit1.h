@@ -45,8 +45,8 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button2 = nullptr;
-    QScrollBar* ScrollBar2 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;
+    TScrollBar* ScrollBar2 = nullptr;
+    TScrollBar* ScrollBar1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     scene::TImageItem* Image2 = nullptr;
@@ -77,8 +77,8 @@ public:
     QRadioButton* RadioButton3 = nullptr;
     QRadioButton* RadioButton4 = nullptr;
     TPanel* Panel5 = nullptr;
-    QScrollBar* ScrollBar3 = nullptr;
-    QScrollBar* ScrollBar4 = nullptr;
+    TScrollBar* ScrollBar3 = nullptr;
+    TScrollBar* ScrollBar4 = nullptr;
     QLabel* Label8 = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Edit3 = nullptr;

@@ -110,9 +110,9 @@ QPushButton* MakeButton(QWidget* parent, const char* name, QRect bounds, const Q
     return button;
 }
 
-QScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int minimum, int maximum,
+TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int minimum, int maximum,
                           int position) {
-    auto* bar = Placed(new QScrollBar(Qt::Horizontal, parent), name, bounds);
+    auto* bar = Placed(new TScrollBar(parent), name, bounds);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
@@ -397,8 +397,8 @@ void TForm1::BindEvents() {
     onClick(Button4, &TForm1::Button4Click);
 
     // Changes only: the initial positions were set before this.
-    const auto onChange = [this](QScrollBar* bar, void (TForm1::*handler)()) {
-        connect(bar, &QScrollBar::valueChanged, this, handler);
+    const auto onChange = [this](TScrollBar* bar, void (TForm1::*handler)()) {
+        connect(bar, &TScrollBar::Change, this, handler);
     };
     onChange(ScrollBar1, &TForm1::ScrollBar1Change);
     onChange(ScrollBar2, &TForm1::ScrollBar2Change);

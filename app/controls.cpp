@@ -176,3 +176,15 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
         emit Change();
     }
 }
+
+TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Reported(value()) {
+    connect(this, &QScrollBar::valueChanged, this, &TScrollBar::ValueChanged);
+}
+
+void TScrollBar::ValueChanged(int value) {
+    const int step = value > Reported ? 1 : -1;
+    while (Reported != value) {
+        Reported += step;
+        emit Change();
+    }
+}

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
 
@@ -76,6 +77,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A horizontal scroll bar that reports every position it passes: a drag that jumps from 10
+// to 14 raises Change() for 11, 12, 13 and 14, each time with Position() on that value.
+class TScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit TScrollBar(QWidget* parent = nullptr);
+    int Position() const { return Reported; }
+
+signals:
+    void Change();
+
+private:
+    void ValueChanged(int value);
+    int Reported = 0;
 };
 
 // The vertical scale slider: positions 1 (top) to 5 (bottom), a tick at every position on the

@@ -447,6 +447,7 @@ void TestHandlers::massBarRunsOncePerPositionPassed_data() {
     QTest::newRow("arrow") << "arrow";
     QTest::newRow("beside the thumb") << "page";
     QTest::newRow("dragging the thumb") << "drag";
+    QTest::newRow("dragging the thumb in jumps") << "jump";
 }
 
 // On the circle every run of the mass handler places the discs at the current Phase and then
@@ -501,12 +502,16 @@ void TestHandlers::massBarRunsOncePerPositionPassed() {
         return {};
     };
 
-    if (gesture == "drag") {
+    if (gesture == "drag" || gesture == "jump") {
+        // A fast drag jumps over positions; each one passed still runs the handler once.
+        const int stride = gesture == "jump" ? 20 : 1;
         QPoint at = place(QStyle::SC_ScrollBarSlider);
         mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        for (int step = 0; step < 40; ++step) {
-            at += QPoint(1, 0);
+        for (int step = 0; step < 40 / stride; ++step) {
+            const int before = bar->value();
+            at += QPoint(stride, 0);
             mouse(QEvent::MouseMove, at, Qt::LeftButton);
+            QVERIFY(stride == 1 || bar->value() - before > 1);
             const QString off = checkRuns();
             QVERIFY2(off.isEmpty(), qPrintable(off));
         }
