@@ -255,13 +255,10 @@ void TForm1::ScrollBar1Change() {
     Edit1->setText(Text(InclinationText(ScrollBar1->Position())));
     ApplyInclination(State, ScrollBar1->Position());
     RefreshScene();
-    if (State.SceneRotated) {
-        State.ViewAngle = double(HalfPi);
-    } else {
-        State.ViewAngle = 0;
-        if (RadioButton1->isChecked()) {
-            DrawPlaneFrame();
-        }
+    // The frame is drawn anew only in the front view.
+    scene::SnapViewAngle(State);
+    if (!State.SceneRotated && RadioButton1->isChecked()) {
+        DrawPlaneFrame();
     }
     DrawOrbitPath();
     PlacePlanet();
@@ -282,13 +279,10 @@ void TForm1::ScrollBar2Change() {
         RepositionAfterMassChange(State, OrbitKind::Ellipse);
     }
     RefreshScene();
-    if (State.SceneRotated) {
-        State.ViewAngle = double(HalfPi);
-    } else {
-        State.ViewAngle = 0;
-        if (RadioButton1->isChecked()) {
-            DrawPlaneFrame();
-        }
+    // The frame is drawn anew only in the front view.
+    scene::SnapViewAngle(State);
+    if (!State.SceneRotated && RadioButton1->isChecked()) {
+        DrawPlaneFrame();
     }
     PlacePlanet();
     PlaceStar();
