@@ -8,7 +8,6 @@
 #include "scene_draw.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -58,11 +57,6 @@ void TForm1::RunActivationOnce() {
     }
     ActivationDone = true;
     FormActivate();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    // Closing the one window ends the program.
-    event->accept();
 }
 
 // --- small steps shared by the handlers ---
