@@ -92,6 +92,20 @@ void TForm1::DrawOrbitPath() {
     }
 }
 
+void TForm1::SizePlanetDisc() {
+    Shape2->SetWidth(2 * State.PlanetRadius);
+    Shape2->SetHeight(2 * State.PlanetRadius);
+}
+
+// The inclination and mass handlers snap the view; the frame is drawn anew only in the
+// front view.
+void TForm1::SnapViewAngleAndDrawFrame() {
+    scene::SnapViewAngle(State);
+    if (!State.SceneRotated && RadioButton1->isChecked()) {
+        DrawPlaneFrame();
+    }
+}
+
 void TForm1::DrawPlaneFrame() {
     scene::DrawPlaneFrame(*Panel1, State);
 }
@@ -115,8 +129,7 @@ void TForm1::FormCreate() {
     UpdatePlanetRadius(State);
     // Qt paints every widget through its backing store: the window and the scene are
     // double-buffered already.
-    Shape2->SetWidth(2 * State.PlanetRadius);
-    Shape2->SetHeight(2 * State.PlanetRadius);
+    SizePlanetDisc();
     ComputeCircularPositions(State);
     PlacePlanet();
     PlaceStar();
@@ -249,11 +262,7 @@ void TForm1::ScrollBar1Change() {
     Edit1->setText(Text(InclinationText(ScrollBar1->Position())));
     ApplyInclination(State, ScrollBar1->Position());
     RefreshScene();
-    // The frame is drawn anew only in the front view.
-    scene::SnapViewAngle(State);
-    if (!State.SceneRotated && RadioButton1->isChecked()) {
-        DrawPlaneFrame();
-    }
+    SnapViewAngleAndDrawFrame();
     DrawOrbitPath();
     PlacePlanet();
     PlaceStar();
@@ -264,8 +273,7 @@ void TForm1::ScrollBar2Change() {
     Edit2->setText(Text(PlanetMassText(ScrollBar2->Position())));
     ApplyPlanetMass(State, ScrollBar2->Position());
     UpdatePlanetRadius(State);
-    Shape2->SetWidth(2 * State.PlanetRadius);
-    Shape2->SetHeight(2 * State.PlanetRadius);
+    SizePlanetDisc();
     if (RadioButton3->isChecked()) {
         RepositionAfterMassChange(State, OrbitKind::Circle);
     }
@@ -273,11 +281,7 @@ void TForm1::ScrollBar2Change() {
         RepositionAfterMassChange(State, OrbitKind::Ellipse);
     }
     RefreshScene();
-    // The frame is drawn anew only in the front view.
-    scene::SnapViewAngle(State);
-    if (!State.SceneRotated && RadioButton1->isChecked()) {
-        DrawPlaneFrame();
-    }
+    SnapViewAngleAndDrawFrame();
     PlacePlanet();
     PlaceStar();
     DrawOrbitPath();

@@ -133,6 +133,8 @@ private:
     void PlaceStar();
     void DrawOrbitPath();
     void DrawPlaneFrame();
+    void SizePlanetDisc();
+    void SnapViewAngleAndDrawFrame();
     void OrderBodies();
     void TurnStepCommon();
     std::string DecimalSeparator() const;
