@@ -236,6 +236,9 @@ void TForm1::CreateControls() {
     }
     QFont::insertSubstitutions(FontFamily,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // Whatever draws text outside the window's own fonts (the style, a message box) uses the
+    // window font too, not the desktop's default face.
+    QApplication::setFont(WindowFont());
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Exoplaneten  -  Sternpendelsmethode"));

@@ -41,6 +41,7 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1")
 
 # `make package_source`: the sources as committed, without build folders or editor files.
 set(CPACK_SOURCE_GENERATOR TXZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/\\.cache/" "__pycache__" "~$" "\\.swp$")
+# Written once more into CPackConfig.cmake, so each backslash of the regular expressions is doubled twice.
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/" "__pycache__" "~$" "\\\\.swp$")
 
 include(CPack)
