@@ -61,6 +61,7 @@ void TForm1::RunActivationOnce() {
 
 // --- small steps shared by the handlers ---
 
+// Exactly one of "Kreisbahn" and "Ellipsenbahn" is checked at any time.
 orbit::OrbitKind TForm1::SelectedOrbitKind() const {
     return RadioButton3->isChecked() ? OrbitKind::Circle : OrbitKind::Ellipse;
 }
@@ -84,12 +85,7 @@ void TForm1::PlaceStar() {
 }
 
 void TForm1::DrawOrbitPath() {
-    if (RadioButton3->isChecked()) {
-        scene::DrawOrbitPath(*Panel1, State, OrbitKind::Circle);
-    }
-    if (RadioButton4->isChecked()) {
-        scene::DrawOrbitPath(*Panel1, State, OrbitKind::Ellipse);
-    }
+    scene::DrawOrbitPath(*Panel1, State, SelectedOrbitKind());
 }
 
 void TForm1::SizePlanetDisc() {
@@ -274,12 +270,7 @@ void TForm1::ScrollBar2Change() {
     ApplyPlanetMass(State, ScrollBar2->Position());
     UpdatePlanetRadius(State);
     SizePlanetDisc();
-    if (RadioButton3->isChecked()) {
-        RepositionAfterMassChange(State, OrbitKind::Circle);
-    }
-    if (RadioButton4->isChecked()) {
-        RepositionAfterMassChange(State, OrbitKind::Ellipse);
-    }
+    RepositionAfterMassChange(State, SelectedOrbitKind());
     RefreshScene();
     SnapViewAngleAndDrawFrame();
     PlacePlanet();
@@ -312,12 +303,7 @@ void TForm1::ScrollBar4Change() {
 void TForm1::RadioButton1Click() {
     RefreshScene();
     DrawPlaneFrame();
-    if (RadioButton3->isChecked()) {
-        RepositionAfterFrameToggle(State, OrbitKind::Circle);
-    }
-    if (RadioButton4->isChecked()) {
-        RepositionAfterFrameToggle(State, OrbitKind::Ellipse);
-    }
+    RepositionAfterFrameToggle(State, SelectedOrbitKind());
     PlacePlanet();
     PlaceStar();
     DrawOrbitPath();
@@ -325,12 +311,7 @@ void TForm1::RadioButton1Click() {
 
 void TForm1::RadioButton2Click() {
     RefreshScene();
-    if (RadioButton3->isChecked()) {
-        RepositionAfterFrameToggle(State, OrbitKind::Circle);
-    }
-    if (RadioButton4->isChecked()) {
-        RepositionAfterFrameToggle(State, OrbitKind::Ellipse);
-    }
+    RepositionAfterFrameToggle(State, SelectedOrbitKind());
     PlacePlanet();
     PlaceStar();
     DrawOrbitPath();
