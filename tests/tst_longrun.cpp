@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A lesson's worth of animation and more, driven through the window's handlers: a million
+// orbit ticks of each kind with parameter changes, turns, frame toggles, pauses and kind
+// switches mixed in at random (a fixed seed, printed, so a failure can be repeated). After
+// every tick the angles are back in their ranges, nothing is infinite or NaN, and once the
+// first sweep is over the process's memory no longer grows.
+#include "Unit1.h"
+
+#include <QPixmapCache>
+#include <QSignalBlocker>
+#include <QtTest>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STERNPENDEL_SANITIZED 1
+#endif
+
+using namespace orbit;
+
+namespace {
+
+constexpr long double PiL = 3.14159265358979323846264338327950288L;
+constexpr long double PhaseLimitL = 4 * PiL;
+constexpr long double TwoPiL = 2 * PiL;
+constexpr long double TurnStepL = PiL / 100;
+constexpr int SweepTicks = 801;
+// An orbit tick every 10 ms, a turn tick every 50 ms.
+constexpr int OrbitTicksPerTurnTick = 5;
+
+int TickCount() {
+    bool given = false;
+    const int ticks = qEnvironmentVariableIntValue("STERNPENDEL_LONGRUN_TICKS", &given);
+    return given && ticks > 0 ? ticks : 1000000;
+}
+
+quint32 Seed() {
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("STERNPENDEL_LONGRUN_SEED").toUInt(&given);
+    return given ? seed : 20261221u;
+}
+
+// The heap in use and the resident size, in bytes.
+struct TMemory {
+    std::size_t Heap = 0;
+    std::size_t Resident = 0;
+};
+
+TMemory MemoryNow() {
+    // Qt's pixmap cache grows to its own bound as the style draws controls; it is not ours.
+    QPixmapCache::clear();
+    TMemory memory;
+    memory.Heap = mallinfo2().uordblks;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long size = 0;
+        unsigned long resident = 0;
+        if (std::fscanf(statm, "%lu %lu", &size, &resident) == 2) {
+            memory.Resident = resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        }
+        std::fclose(statm);
+    }
+    return memory;
+}
+
+enum class Event {
+    Inclination,
+    Mass,
+    Eccentricity,
+    Periastron,
+    Scale,
+    FrameToggle,
+    Turn,
+    PauseWithChanges,
+    SwitchKindAndBack,
+    Restart,
+    Count
+};
+
+class TLongRun {
+public:
+    TLongRun(TForm1& form, OrbitKind kind, quint32 seed) : Form(form), Kind(kind), Random(seed) {}
+
+    // Runs the ticks and reports the first fault, if any, as a message; empty when none.
+    QString Run(int ticks) {
+        if (Kind == OrbitKind::Ellipse) {
+            Form.RadioButton4->click();
+        }
+        Form.Button1Click();
+        // One of every event in the first sweep, so that whatever they cache exists before
+        // the memory is measured.
+        std::vector<int> firstSweepEvents;
+        for (int event = 0; event < int(Event::Count); ++event) {
+            firstSweepEvents.push_back(50 + event * 60);
+        }
+        int nextEvent = 0;
+        for (Tick = 1; Tick <= ticks && Fault.isEmpty(); ++Tick) {
+            OrbitTick();
+            if (Form.Timer2->isActive() || Form.Timer3->isActive()) {
+                if (Tick % OrbitTicksPerTurnTick == 0) {
+                    TurnTick();
+                }
+            }
+            if (Tick == SweepTicks) {
+                Baseline = MemoryNow();
+            }
+            if (Tick < SweepTicks && nextEvent < int(firstSweepEvents.size()) &&
+                Tick == firstSweepEvents[nextEvent]) {
+                RunEvent(Event(nextEvent++));
+            } else if (Tick >= SweepTicks && Random.bounded(1500) == 0) {
+                RunEvent(Event(Random.bounded(int(Event::Count))));
+            }
+        }
+        return Fault;
+    }
+
+    TMemory Baseline;
+    std::vector<int> EventCounts = std::vector<int>(int(Event::Count), 0);
+
+private:
+    // One orbit tick as the running timer gives it, then the paint that follows it.
+    void OrbitTick() {
+        if (Kind == OrbitKind::Circle) {
+            Form.Timer1Timer();
+        } else {
+            Form.Timer4Timer();
+        }
+        QCoreApplication::sendPostedEvents();
+        CheckAfterTick();
+    }
+
+    void TurnTick() {
+        if (Form.Timer2->isActive()) {
+            Form.Timer2Timer();
+        } else {
+            Form.Timer3Timer();
+        }
+        QCoreApplication::sendPostedEvents();
+        const double view = Form.State.ViewAngle;
+        Expect(view >= -2 * TurnStepL && view <= PiL / 2 + 2 * TurnStepL,
+               [&] { return QStringLiteral("ViewAngle %1 after a turn tick").arg(view); });
+    }
+
+    void RunEvent(Event event) {
+        ++EventCounts[int(event)];
+        switch (event) {
+        case Event::Inclination:
+            Step(Form.ScrollBar1);
+            break;
+        case Event::Mass:
+            Step(Form.ScrollBar2);
+            break;
+        case Event::Eccentricity:
+            Step(Form.ScrollBar3);
+            break;
+        case Event::Periastron:
+            Step(Form.ScrollBar4);
+            break;
+        case Event::Scale:
+            Step(Form.TrackBar1);
+            break;
+        case Event::FrameToggle:
+            (Form.RadioButton1->isChecked() ? Form.RadioButton2 : Form.RadioButton1)->click();
+            break;
+        case Event::Turn:
+            // Whichever turn button is offered; none while a turn is still running.
+            if (Form.Button10->isVisible() && Form.Button10->isEnabled()) {
+                Form.Button10Click();
+            } else if (Form.Button11->isVisible() && Form.Button11->isEnabled()) {
+                Form.Button11Click();
+            }
+            break;
+        case Event::PauseWithChanges: {
+            // "Stop", a burst of mass changes and frame toggles (which may carry the angles
+            // past their ends until the next tick), then "Weiter".
+            Form.Button3Click();
+            const int changes = 1 + int(Random.bounded(40));
+            for (int i = 0; i < changes; ++i) {
+                if (Random.bounded(2) == 0) {
+                    Step(Form.ScrollBar2);
+                } else {
+                    (Form.RadioButton1->isChecked() ? Form.RadioButton2 : Form.RadioButton1)
+                        ->click();
+                }
+            }
+            Form.Button7Click();
+            break;
+        }
+        case Event::SwitchKindAndBack:
+            if (Kind == OrbitKind::Circle) {
+                Form.RadioButton4->click();
+                Form.RadioButton3->click();
+            } else {
+                Form.RadioButton3->click();
+                Form.RadioButton4->click();
+            }
+            Form.Button7Click();
+            break;
+        case Event::Restart:
+            Form.Button1Click();
+            break;
+        case Event::Count:
+            break;
+        }
+        QCoreApplication::sendPostedEvents();
+        CheckFinite("after an event");
+    }
+
+    // One position up or down, as a click on an arrow does; at an end, back inwards.
+    void Step(QAbstractSlider* control) {
+        const bool up = control->value() == control->minimum() ||
+                        (control->value() != control->maximum() && Random.bounded(2) == 0);
+        control->triggerAction(up ? QAbstractSlider::SliderSingleStepAdd
+                                  : QAbstractSlider::SliderSingleStepSub);
+    }
+
+    void CheckAfterTick() {
+        const TOrbitState& s = Form.State;
+        CheckFinite("after a tick");
+        // A tick ends every excursion: its wraps bring both angles back.
+        Expect(s.Phase >= 0 && s.Phase <= PhaseLimitL,
+               [&] { return QStringLiteral("Phase %1").arg(double(s.Phase), 0, 'g', 20); });
+        if (Kind == OrbitKind::Ellipse) {
+            Expect(s.TrueAnomaly >= 0 && s.TrueAnomaly <= TwoPiL,
+                   [&] { return QStringLiteral("TrueAnomaly %1").arg(s.TrueAnomaly, 0, 'g', 17); });
+            const double e = s.Eccentricity;
+            Expect(
+                s.RadiusFactor >= (1 - e) / (1 + e) * (1 - 1e-15) && s.RadiusFactor <= 1 + 1e-15,
+                [&] { return QStringLiteral("RadiusFactor %1").arg(s.RadiusFactor, 0, 'g', 17); });
+        }
+        Expect(std::fabs(s.RadialVelocity) <= 238.1,
+               [&] { return QStringLiteral("RadialVelocity %1").arg(s.RadialVelocity); });
+        for (const TIntPoint& p : {s.PlanetScreen, s.StarScreen}) {
+            Expect(p.X >= 0 && p.X < 500 && p.Y >= 0 && p.Y < 500,
+                   [&] { return QStringLiteral("a disc centre at (%1, %2)").arg(p.X).arg(p.Y); });
+        }
+    }
+
+    void CheckFinite(const char* when) {
+        const TOrbitState& s = Form.State;
+        const long double values[] = {s.Inclination,    s.ViewAngle,       s.StarMass,
+                                      s.PlanetMass,     s.StarOrbitRadius, s.PlanetOrbitRadius,
+                                      s.Phase,          s.PlanetPos.x,     s.PlanetPos.y,
+                                      s.BodyZ,          s.StarPos.x,       s.StarPos.y,
+                                      s.RadialVelocity, s.TrueAnomaly,     s.RadiusFactor,
+                                      s.Eccentricity,   s.PeriastronAngle, s.DiagramScale};
+        for (const long double value : values) {
+            if (!std::isfinite(value)) {
+                Expect(false, [&] { return QStringLiteral("a value is not finite %1").arg(when); });
+                return;
+            }
+        }
+    }
+
+    template <typename Message> void Expect(bool condition, Message&& what) {
+        if (!condition && Fault.isEmpty()) {
+            Fault = QStringLiteral("tick %1: %2").arg(Tick).arg(what());
+        }
+    }
+
+    TForm1& Form;
+    OrbitKind Kind;
+    QRandomGenerator Random;
+    int Tick = 0;
+    QString Fault;
+};
+
+} // namespace
+
+class TestLongRun : public QObject {
+    Q_OBJECT
+private slots:
+    void millionTicks_data();
+    void millionTicks();
+};
+
+void TestLongRun::millionTicks_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("circle") << int(OrbitKind::Circle);
+    QTest::newRow("ellipse") << int(OrbitKind::Ellipse);
+}
+
+void TestLongRun::millionTicks() {
+    QFETCH(int, kind);
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitFor([&] { return form->Activated(); }, 10000));
+    // Every tick, orbit or turn, is called here; the timers may run but reach no handler.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QTimer* timer : {form->Timer1, form->Timer2, form->Timer3, form->Timer4}) {
+        timer->setInterval(100000000);
+        blockers.push_back(std::make_unique<QSignalBlocker>(timer));
+    }
+
+    const quint32 seed = Seed();
+    const int ticks = TickCount();
+    qInfo("seed %u, %d ticks (STERNPENDEL_LONGRUN_SEED, STERNPENDEL_LONGRUN_TICKS)", seed, ticks);
+    TLongRun run(*form, OrbitKind(kind), seed);
+    const QString fault = run.Run(ticks);
+    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(fault)));
+    QString events;
+    for (const int count : run.EventCounts) {
+        events += QStringLiteral(" %1").arg(count);
+    }
+    qInfo("events by kind:%s", qPrintable(events));
+
+#if defined(STERNPENDEL_SANITIZED)
+    qInfo("memory is not measured under the address sanitizer, which keeps freed blocks");
+#else
+    const TMemory end = MemoryNow();
+    const auto grown = [](std::size_t before, std::size_t after) {
+        return after > before ? after - before : 0;
+    };
+    qInfo("after the first sweep: heap %zu, resident %zu bytes; at the end: heap %zu, resident "
+          "%zu bytes",
+          run.Baseline.Heap, run.Baseline.Resident, end.Heap, end.Resident);
+    // Even 16 bytes kept per tick would add up to megabytes here.
+    QVERIFY2(grown(run.Baseline.Heap, end.Heap) <= 256 * 1024, "the heap grew");
+    QVERIFY2(grown(run.Baseline.Resident, end.Resident) <= 2 * 1024 * 1024,
+             "the resident size grew");
+#endif
+}
+
+QTEST_MAIN(TestLongRun)
+#include "tst_longrun.moc"
