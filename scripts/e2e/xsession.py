@@ -374,8 +374,8 @@ class Session:
         png = self.tool("xclip", "-selection", "clipboard", "-t", "image/png", "-o").stdout
         return Image.from_png_bytes(png)
 
-    def start_program(self, executable, cwd):
-        program = Program(self, executable, cwd)
+    def start_program(self, executable, cwd, wrapper=None):
+        program = Program(self, executable, cwd, wrapper)
         self.programs.append(program)
         return program
 
@@ -401,16 +401,20 @@ def window_info(session, window):
 
 
 class Program:
-    """The program under test, started as `make run` does: the executable, cwd the repository root."""
+    """The program under test, started as `make run` does: the executable, cwd the repository root.
+    With a wrapper (an argument list such as a tracer's) the wrapper runs the executable as its child."""
 
-    def __init__(self, session, executable, cwd):
+    def __init__(self, session, executable, cwd, wrapper=None):
         self.session = session
         self.executable = executable
+        self.wrapper = list(wrapper or ())
+        self._own_pid = None
         self.log_path = session.path(f"program-{len(session.programs)}.log")
         log = open(self.log_path, "wb")
         try:
-            self.process = subprocess.Popen([executable], cwd=cwd, env=session.env, stdin=subprocess.DEVNULL,
-                                            stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+            self.process = subprocess.Popen(self.wrapper + [executable], cwd=cwd, env=session.env,
+                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                            start_new_session=True)
         except OSError as error:
             raise Failure(f"cannot start {executable}: {error}")
         finally:
@@ -418,7 +422,40 @@ class Program:
 
     @property
     def pid(self):
-        return self.process.pid
+        """The program's own process id (under a wrapper, that of the wrapper's descendant running it)."""
+        if not self.wrapper:
+            return self.process.pid
+        if self._own_pid is None:
+            def started():
+                if self.ended():
+                    raise Failure(f"the wrapper {self.wrapper[0]} ended ({self.process.returncode}) before "
+                                  f"the program ran{indent(self.output())}")
+                return self.own_process()
+            self._own_pid = wait_until(started, WINDOW_TIMEOUT, "the program to run under its wrapper")
+        return self._own_pid
+
+    def own_process(self):
+        """The wrapper's descendant that runs the executable, or None (not yet, or no longer, running)."""
+        parents = {}
+        for entry in os.listdir("/proc"):
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    # The command name in parentheses may hold spaces; the parent id follows the state.
+                    parents[int(entry)] = int(f.read().rsplit(")", 1)[1].split()[1])
+            except (ValueError, OSError, IndexError):
+                continue
+        descendants = [self.process.pid]
+        for pid in descendants:
+            descendants += [child for child, parent in parents.items() if parent == pid]
+            if pid != self.process.pid and self.runs_executable(pid):
+                return pid
+        return None
+
+    def runs_executable(self, pid):
+        try:
+            return os.readlink(f"/proc/{pid}/exe") == os.path.realpath(self.executable)
+        except OSError:
+            return False
 
     def output(self):
         with open(self.log_path, errors="replace") as f:
@@ -453,7 +490,25 @@ class Program:
             raise Failure(f"the program (pid {self.pid}) was still running {timeout:.0f} s later")
 
     def stop(self):
-        end_process(self.process, "the program")
+        if not self.wrapper:
+            end_process(self.process, "the program")
+            return
+        # A wrapper need not pass SIGTERM on (strace ignores it), and a killed tracer leaves its child
+        # running: so the program is ended by its own id first, then the wrapper, then what is left.
+        own = self._own_pid if self._own_pid is not None else self.own_process()
+        if own is not None and self.process.poll() is None and self.own_process() == own:
+            try:
+                os.kill(own, signal.SIGTERM)
+                self.process.wait(timeout=5.0)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+        end_process(self.process, f"the wrapper {self.wrapper[0]}")
+        if own is not None and self.runs_executable(own):
+            print(f"e2e: the program (pid {own}) outlived its wrapper, killing it")
+            try:
+                os.kill(own, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 def indent(text, lines=20):
