@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,9 +31,28 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     // precede the sentence above; a working start prints nothing here either.
 }
 
+// Qt's accessibility bridge asks the session bus whether a screen reader listens. Where the
+// session has no bus, libdbus would start one through dbus-launch and leave that daemon
+// running after the program ends; an address that leads nowhere keeps it from starting one.
+// A session that has a bus keeps it, and with it the screen reader.
+void KeepFromStartingASessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        return;
+    }
+    // libdbus looks for the bus of a systemd user session here before it starts one.
+    const QByteArray runtimeDirectory = qgetenv("XDG_RUNTIME_DIR");
+    struct stat bus {};
+    if (!runtimeDirectory.isEmpty() && stat((runtimeDirectory + "/bus").constData(), &bus) == 0 &&
+        S_ISSOCK(bus.st_mode)) {
+        return;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    KeepFromStartingASessionBus();
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     applicationRunning = true;
