@@ -374,8 +374,8 @@ class Session:
         png = self.tool("xclip", "-selection", "clipboard", "-t", "image/png", "-o").stdout
         return Image.from_png_bytes(png)
 
-    def start_program(self, executable, cwd, wrapper=None):
-        program = Program(self, executable, cwd, wrapper)
+    def start_program(self, executable, cwd, wrapper=None, env=None):
+        program = Program(self, executable, cwd, wrapper, env)
         self.programs.append(program)
         return program
 
@@ -402,9 +402,10 @@ def window_info(session, window):
 
 class Program:
     """The program under test, started as `make run` does: the executable, cwd the repository root.
-    With a wrapper (an argument list such as a tracer's) the wrapper runs the executable as its child."""
+    With a wrapper (an argument list such as a tracer's) the wrapper runs the executable as its child;
+    env holds variables for the program on top of the session's."""
 
-    def __init__(self, session, executable, cwd, wrapper=None):
+    def __init__(self, session, executable, cwd, wrapper=None, env=None):
         self.session = session
         self.executable = executable
         self.wrapper = list(wrapper or ())
@@ -412,9 +413,9 @@ class Program:
         self.log_path = session.path(f"program-{len(session.programs)}.log")
         log = open(self.log_path, "wb")
         try:
-            self.process = subprocess.Popen(self.wrapper + [executable], cwd=cwd, env=session.env,
-                                            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                            start_new_session=True)
+            self.process = subprocess.Popen(self.wrapper + [executable], cwd=cwd,
+                                            env={**session.env, **(env or {})}, stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         except OSError as error:
             raise Failure(f"cannot start {executable}: {error}")
         finally:
