@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libbenchmark-dev
   fonts-liberation fontconfig
-  xvfb openbox xdotool x11-utils imagemagick xclip strace
+  xvfb openbox xdotool libxtst6 x11-utils imagemagick xclip strace
   clang-format clang-tidy
   python3 desktop-file-utils appstream dpkg-dev file
 )
