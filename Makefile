@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test ctest e2e bench sanitize format assets clean \
+.PHONY: all deps build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
         package validate e2e-installed screenshot
 
 all: build
@@ -28,6 +28,7 @@ test: ctest
 	$(MAKE) --no-print-directory e2e
 	$(MAKE) --no-print-directory validate
 	$(MAKE) --no-print-directory e2e-installed
+	$(MAKE) --no-print-directory e2e-random
 
 e2e: build
 	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
@@ -60,11 +61,18 @@ bench: deps
 	  QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true || exit 1; \
 	done
 
-sanitize: deps
+build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTERNPENDEL_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Seeded random use of the window under the sanitizers; E2E_SEED and E2E_DURATION (seconds) from
+# the environment repeat or lengthen a run.
+e2e-random: build-asan
+	bash scripts/e2e/run.sh ./$(ASAN_BUILD)/app/Sternpendel random-use
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
