@@ -106,6 +106,17 @@ bool IsNavigationKey(int key) {
     }
 }
 
+bool IsLeftOrRight(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+}
+
+// The same key press with left as up and right as down.
+QKeyEvent LeftRightAsUpDown(const QKeyEvent* event) {
+    return QKeyEvent(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
+                     event->modifiers(), event->text(), event->isAutoRepeat(),
+                     static_cast<ushort>(event->count()));
+}
+
 } // namespace
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
@@ -141,10 +152,8 @@ void TTrackBar::ActionTriggered() {
 
 void TTrackBar::keyPressEvent(QKeyEvent* event) {
     // Left and right move like up and down: towards 1 and towards 5.
-    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        QKeyEvent vertical(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down,
-                           event->modifiers(), event->text(), event->isAutoRepeat(),
-                           static_cast<ushort>(event->count()));
+    if (IsLeftOrRight(event)) {
+        QKeyEvent vertical = LeftRightAsUpDown(event);
         QSlider::keyPressEvent(&vertical);
         event->setAccepted(vertical.isAccepted());
     } else {
@@ -179,6 +188,19 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 
 TScrollBar::TScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent), Reported(value()) {
     connect(this, &QScrollBar::valueChanged, this, &TScrollBar::ValueChanged);
+}
+
+void TScrollBar::keyPressEvent(QKeyEvent* event) {
+    // Qt's scroll bar inverts its controls so that Up and Page Up lead to the start, and that
+    // turns Left and Right round as well. Right belongs with the right arrow: towards the
+    // maximum, as Down is.
+    if (IsLeftOrRight(event)) {
+        QKeyEvent vertical = LeftRightAsUpDown(event);
+        QScrollBar::keyPressEvent(&vertical);
+        event->setAccepted(vertical.isAccepted());
+        return;
+    }
+    QScrollBar::keyPressEvent(event);
 }
 
 void TScrollBar::ValueChanged(int value) {

@@ -90,6 +90,9 @@ public:
 signals:
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void ValueChanged(int value);
     int Reported = 0;

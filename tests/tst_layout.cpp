@@ -171,6 +171,8 @@ private slots:
     void trackBarChange();
     void scrollBars_data();
     void scrollBars();
+    void scrollBarKeys_data();
+    void scrollBarKeys();
     void radioGroups_data();
     void radioGroups();
     void renderedColours_data();
@@ -647,6 +649,33 @@ void TestLayout::scrollBars() {
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(troughX, bar->height() / 2));
     QCOMPARE(bar->value(), position + 2 * step);
     QCOMPARE(changes.size(), 2);
+}
+
+// A focused scroll bar answers the keys as the arrows and the ends of the bar lie: right and
+// down towards the maximum, left and up towards the minimum.
+void TestLayout::scrollBarKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("right") << int(Qt::Key_Right) << 11;
+    QTest::newRow("left") << int(Qt::Key_Left) << 9;
+    QTest::newRow("down") << int(Qt::Key_Down) << 11;
+    QTest::newRow("up") << int(Qt::Key_Up) << 9;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 11;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 9;
+    QTest::newRow("end") << int(Qt::Key_End) << 100;
+    QTest::newRow("home") << int(Qt::Key_Home) << 1;
+}
+
+void TestLayout::scrollBarKeys() {
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    TForm1 form;
+    ShowAndWait(form);
+    TScrollBar* bar = form.ScrollBar2;
+    QCOMPARE(bar->value(), 10);
+    QTest::keyClick(bar, Qt::Key(key));
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(bar->Position(), expected);
 }
 
 void TestLayout::radioGroups_data() {
