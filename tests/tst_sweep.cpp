@@ -188,13 +188,18 @@ private:
                [&] { return QStringLiteral("PlanetRadius %1").arg(s.PlanetRadius); });
         Expect(!s.SceneRotated, when, [&] { return QStringLiteral("SceneRotated"); });
         Expect(s.Inclination >= -HalfPiDouble && s.Inclination <= HalfPiDouble &&
-                   std::fabs(s.Inclination - At[Inclination] * PiL / 180) <= 2.3e-16L,
+                   s.Inclination == double(At[Inclination] * PiL / 180),
                when,
                [&] { return QStringLiteral("Inclination %1").arg(s.Inclination, 0, 'g', 17); });
         Expect(s.StarMass == 100.0, when,
                [&] { return QStringLiteral("StarMass %1").arg(s.StarMass); });
         Expect(s.PlanetMass == mass, when,
                [&] { return QStringLiteral("PlanetMass %1").arg(s.PlanetMass); });
+        // Evaluated in extended precision, rounded once to double.
+        const long double planetMass = mass;
+        Expect(s.StarOrbitRadius == double(-200 * planetMass / (planetMass + 100)) &&
+                   s.PlanetOrbitRadius == double(200 * 100 / (planetMass + 100)),
+               when, [&] { return QStringLiteral("the orbit radii are not the nearest doubles"); });
         Expect(s.StarOrbitRadius >= -100.0 && s.StarOrbitRadius <= -1.9801980198019802, when, [&] {
             return QStringLiteral("StarOrbitRadius %1").arg(s.StarOrbitRadius, 0, 'g', 17);
         });
