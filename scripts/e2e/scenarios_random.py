@@ -35,6 +35,7 @@ SANITIZER_ENV = {
     "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
 }
 SANITIZER_REPORT = re.compile(r"ERROR: AddressSanitizer|LeakSanitizer|runtime error:|SUMMARY: \w*Sanitizer")
+CI_SEED = 20261221
 DEFAULT_DURATION = 180.0
 CHECK_INTERVAL = 2.0
 PROGRESS_INTERVAL = 30.0
@@ -819,13 +820,15 @@ def check_start_stop_ende(context, start_view, stop_width):
 
 
 class Settings:
-    """E2E_SEED (default: a fresh random one), E2E_DURATION in seconds (default 180) and E2E_ACTIONS
+    """E2E_SEED (default: a fresh random one, CI_SEED under CI=true), E2E_DURATION in seconds (default 180) and E2E_ACTIONS
     (optional: stop after that many actions, to replay a run exactly up to a failure)."""
 
     def __init__(self, environ):
         self.seed = self.number(environ, "E2E_SEED", lambda text: int(text, 0), "an integer")
         if self.seed is None:
-            self.seed = secrets.randbelow(2 ** 31)
+            # CI repeats one seed, so that a run lands or fails on the program alone; elsewhere
+            # every run explores a fresh one.
+            self.seed = CI_SEED if environ.get("CI") == "true" else secrets.randbelow(2 ** 31)
         self.duration = self.number(environ, "E2E_DURATION", float, "a number of seconds")
         if self.duration is None:
             self.duration = DEFAULT_DURATION
