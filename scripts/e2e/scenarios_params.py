@@ -117,19 +117,25 @@ def turned_view_angle():
     return angle
 
 
+def started(window, *checks):
+    """Waits until the maximised window shows its start-up scene (and whatever checks say), and
+    returns that view with the widths of the Stop and Drehen captions, by which their later
+    captions are told apart."""
+    window.wait_maximised()
+    view = window.expect([*checks, Pixel("star disc after start", *in_scene(232, 250), STAR)])
+    stop_width = caption_width(view, STOP_OR_WEITER_BOX)
+    turn_width = caption_width(view, TURN_BOX)
+    check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
+    return view, stop_width, turn_width
+
+
 @scenario("params")
 def parameters(context):
     """Mass and inclination arrows, Ellipsenbahn, the plane frame and the turn, against the formulas."""
     window = context.window
-    window.wait_maximised()
     tilt = INCLINATION_90
-    start_view = window.expect([
-        Disc("planet disc after start", (432, 250), model.planet_radius(START_MASS)),
-        Pixel("star disc after start", *in_scene(232, 250), STAR),
-    ])
-    stop_width = caption_width(start_view, STOP_OR_WEITER_BOX)
-    turn_width = caption_width(start_view, TURN_BOX)
-    check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
+    start_view, stop_width, turn_width = started(
+        window, Disc("planet disc after start", (432, 250), model.planet_radius(START_MASS)))
 
     # Each change of the mass places the planet at the current phase with the new radii, then moves
     # the phase on by a small step, so the disc creeps along its circle and grows at 13 %.

@@ -22,11 +22,11 @@ import time
 
 from scenarios_params import (CIRCLE, EDIT1, EDIT2, FRAME_HIDDEN, FRAME_VISIBLE, INCLINATION_BAR, MASS_BAR,
                               ORBIT_KIND_PANEL, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT, _ScreenDiagram, _Unchanged,
-                              left_arrow, region, right_arrow)
+                              left_arrow, region, right_arrow, started)
 from scenarios_run import (BACK, CONTROL_PANEL, DIAGRAM, DIAGRAM_SIZE, ENDE, INFO_PAGE, PANEL_COLOUR, SCENE,
-                           SCENE_SIZE, STAR, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, caption_width,
-                           curve_right_of, diagram_on_screen, in_scene, new_black, wait_caption)
-from xsession import Failure, Pixel, _Event, check, scenario, wait_until
+                           SCENE_SIZE, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, caption_width,
+                           curve_right_of, diagram_on_screen, new_black, wait_caption)
+from xsession import Failure, _Event, check, scenario, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -881,11 +881,7 @@ def random_use(context):
               "(make build-asan)")
         start_under_sanitizers(context)
         window = context.window
-        window.wait_maximised()
-        start_view = window.expect([Pixel("star disc after start", *in_scene(232, 250), STAR)])
-        stop_width = caption_width(start_view, STOP_OR_WEITER_BOX)
-        turn_width = caption_width(start_view, TURN_BOX)
-        check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
+        start_view, stop_width, turn_width = started(window)
         check(track_thumb(start_view) is not None, "no thumb seen on the track bar after start")
         display = Display(context.session.display)
         try:

@@ -6,10 +6,11 @@ process call of the trace read back."""
 import os
 import re
 
-from scenarios_params import EDIT2, ELLIPSE, MASS_BAR, TURN_BOX, TURN_BUTTON, click_and_wait_text, right_arrow
-from scenarios_run import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, ENDE, INFO, PANEL_COLOUR, STAR, START,
-                           STOP_OR_WEITER, STOP_OR_WEITER_BOX, WHITE, caption_width, clipboard_picture,
-                           curve_right_of, in_diagram, in_scene, new_black, wait_caption)
+from scenarios_params import (EDIT2, ELLIPSE, MASS_BAR, TURN_BOX, TURN_BUTTON, click_and_wait_text, right_arrow,
+                               started)
+from scenarios_run import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, ENDE, INFO, PANEL_COLOUR, START,
+                           STOP_OR_WEITER, STOP_OR_WEITER_BOX, WHITE, clipboard_picture,
+                           curve_right_of, in_diagram, new_black, wait_caption)
 from xsession import Failure, Pixel, check, scenario
 
 # Started as `make run` starts it: working directory the repository root.
@@ -283,11 +284,7 @@ def work(context, window):
     """Start, a run, Stop, the clipboard copy read with xclip, Weiter, Info, Zurück, a turn, a mass
     step, Ellipsenbahn and ENDE, each waited for on the screen."""
     session = context.session
-    window.wait_maximised()
-    start_view = window.expect([Pixel("star disc after start", *in_scene(232, 250), STAR)])
-    stop_width = caption_width(start_view, STOP_OR_WEITER_BOX)
-    turn_width = caption_width(start_view, TURN_BOX)
-    check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
+    _, stop_width, turn_width = started(window)
 
     window.click(*CLIPBOARD)
     clean = clipboard_picture(session)
