@@ -120,6 +120,7 @@ public:
     }
 
     TMemory Baseline;
+    int Excursions = 0;
     std::vector<int> EventCounts = std::vector<int>(int(Event::Count), 0);
 
 private:
@@ -209,6 +210,12 @@ private:
         }
         QCoreApplication::sendPostedEvents();
         CheckFinite("after an event");
+        // Mass changes and frame toggles between ticks may carry the angles past their ends;
+        // the next tick must bring them back.
+        const TOrbitState& s = Form.State;
+        if (s.Phase > PhaseLimitL || (Kind == OrbitKind::Ellipse && s.TrueAnomaly > TwoPiL)) {
+            ++Excursions;
+        }
     }
 
     // One position up or down, as a click on an arrow does; at an end, back inwards.
@@ -277,7 +284,46 @@ class TestLongRun : public QObject {
 private slots:
     void millionTicks_data();
     void millionTicks();
+    void excursionsEndWithTheNextTick();
 };
+
+// While the animation stands, mass changes carry Phase past the end of the sweep and frame
+// toggles carry the ellipse's TrueAnomaly past a whole turn; the first tick after "Weiter"
+// wraps them back to 0 and starts the curve again at its origin.
+void TestLongRun::excursionsEndWithTheNextTick() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitFor([&] { return form.Activated(); }, 10000));
+    form.Timer1->setInterval(100000000);
+    form.Timer4->setInterval(100000000);
+    const QPoint origin = form.Image1->Pen;
+
+    form.Button1Click();
+    for (int tick = 1; tick <= 800; ++tick) {
+        form.Timer1Timer();
+    }
+    form.Button3Click();
+    for (int change = 0; change < 6; ++change) {
+        form.ScrollBar2->triggerAction(change % 2 == 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                       : QAbstractSlider::SliderSingleStepSub);
+    }
+    QVERIFY2(form.State.Phase > PhaseLimitL, "the mass changes did not pass the end");
+    form.Button7Click();
+    form.Timer1Timer();
+    QCOMPARE(double(form.State.Phase), 0.0);
+    QCOMPARE(form.Image1->Pen, origin);
+
+    form.RadioButton4->click();
+    form.Button1Click();
+    form.Button3Click();
+    while (form.State.TrueAnomaly <= TwoPiL) {
+        (form.RadioButton1->isChecked() ? form.RadioButton2 : form.RadioButton1)->click();
+    }
+    form.Button7Click();
+    form.Timer4Timer();
+    QCOMPARE(form.State.TrueAnomaly, 0.0);
+    QVERIFY(form.State.Phase > 0 && form.State.Phase <= PhaseLimitL);
+}
 
 void TestLongRun::millionTicks_data() {
     QTest::addColumn<int>("kind");
@@ -307,7 +353,8 @@ void TestLongRun::millionTicks() {
     for (const int count : run.EventCounts) {
         events += QStringLiteral(" %1").arg(count);
     }
-    qInfo("events by kind:%s", qPrintable(events));
+    qInfo("events by kind:%s; %d of them left an angle past its end for the next tick to end",
+          qPrintable(events), run.Excursions);
 
 #if defined(STERNPENDEL_SANITIZED)
     qInfo("memory is not measured under the address sanitizer, which keeps freed blocks");
