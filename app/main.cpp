@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sternpendel: creates the main window and runs the application, nothing more.
+// Sternpendel: keeps the session from starting a message bus for it, creates the main window
+// and runs the application.
 #include "Unit1.h"
 
 #include <QApplication>
