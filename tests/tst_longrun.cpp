@@ -91,6 +91,7 @@ public:
         if (Kind == OrbitKind::Ellipse) {
             Form.RadioButton4->click();
         }
+        ShowEveryText();
         Form.Button1Click();
         // One of every event in the first sweep, so that whatever they cache exists before
         // the memory is measured.
@@ -124,6 +125,31 @@ public:
     std::vector<int> EventCounts = std::vector<int>(int(Event::Count), 0);
 
 private:
+    // Qt's glyph cache grows with every glyph it draws at a new sub-pixel offset; a value
+    // that first appears beside a control late in the run would look like growth. Every bar
+    // is taken once over its range and back, so each text it can show is drawn before the
+    // memory is measured.
+    void ShowEveryText() {
+        for (QAbstractSlider* bar : {static_cast<QAbstractSlider*>(Form.ScrollBar1),
+                                     static_cast<QAbstractSlider*>(Form.ScrollBar2),
+                                     static_cast<QAbstractSlider*>(Form.ScrollBar3),
+                                     static_cast<QAbstractSlider*>(Form.ScrollBar4)}) {
+            const int start = bar->value();
+            while (bar->value() > bar->minimum()) {
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                QCoreApplication::sendPostedEvents();
+            }
+            while (bar->value() < bar->maximum()) {
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                QCoreApplication::sendPostedEvents();
+            }
+            while (bar->value() > start) {
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                QCoreApplication::sendPostedEvents();
+            }
+        }
+    }
+
     // One orbit tick as the running timer gives it, then the paint that follows it.
     void OrbitTick() {
         if (Kind == OrbitKind::Circle) {
