@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sternpendel: keeps the session from starting a message bus for it, creates the main window
-// and runs the application.
+// Sternpendel: keeps the session from starting a message bus for it, puts the toolkit's own
+// texts into German, creates the main window and runs the application.
 #include "Unit1.h"
+#include "toolkit_texts.h"
 
 #include <QApplication>
 
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     applicationRunning = true;
+    InstallGermanToolkitTexts();
     TForm1 Form1;
     Form1.Show();
     return application.exec();

@@ -34,10 +34,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 #   touch plugins, so it is not named.
 # - Qt's X11 plugin opens libXcursor for the desktop's pointer theme and falls back to plain
 #   X cursors without it: recommended, which apt installs by default.
+# - Qt's German texts (its context menus and message-box buttons) come from
+#   qt6-translations-l10n; without them those few texts are English: recommended too.
 # check_runtime_deps.py (make e2e-installed) compares the files the running program maps
 # with what these relations bring.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxcursor1, qt6-translations-l10n")
 
 # `make package_source`: the sources as committed, without build folders or editor files.
 set(CPACK_SOURCE_GENERATOR TXZ)

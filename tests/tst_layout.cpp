@@ -2,15 +2,19 @@
 // The main window's controls: place, look and initial state of each, the tab order, the
 // sliders and radio buttons as the handlers meet them, and the window as it is drawn.
 #include "Unit1.h"
+#include "toolkit_texts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -173,6 +177,7 @@ private slots:
     void scrollBars();
     void scrollBarKeys_data();
     void scrollBarKeys();
+    void toolkitTextsAreGerman();
     void radioGroups_data();
     void radioGroups();
     void renderedColours_data();
@@ -676,6 +681,23 @@ void TestLayout::scrollBarKeys() {
     QTest::keyClick(bar, Qt::Key(key));
     QCOMPARE(bar->value(), expected);
     QCOMPARE(bar->Position(), expected);
+}
+
+// The menus Qt itself offers on a right click speak German like the rest of the window.
+void TestLayout::toolkitTextsAreGerman() {
+    QVERIFY2(InstallGermanToolkitTexts(), "Qt's German translation is not installed");
+    TForm1 form;
+    std::unique_ptr<QMenu> editMenu(form.Edit1->createStandardContextMenu());
+    QStringList editTexts;
+    for (const QAction* action : editMenu->actions()) {
+        editTexts << action->text().section(QLatin1Char('\t'), 0, 0);
+    }
+    QVERIFY2(editTexts.contains(QStringLiteral("Einf&ügen")), qPrintable(editTexts.join('|')));
+    QVERIFY2(!editTexts.contains(QStringLiteral("&Paste")), qPrintable(editTexts.join('|')));
+
+    // The scroll bar builds its menu on the event and runs it; the first of its texts shows
+    // which language it speaks.
+    QCOMPARE(QScrollBar::tr("Scroll here"), QStringLiteral("Hierher scrollen"));
 }
 
 void TestLayout::radioGroups_data() {
