@@ -78,8 +78,8 @@ public:
     explicit TSweepFailure(QString* first) : First(first) {}
     // Records the first failure only: one wrong field would otherwise repeat itself thousands
     // of times.
-    bool Check(bool condition, const TPositions& at, const char* when, const QString& what) {
-        if (!condition && First->isEmpty()) {
+    void Record(const TPositions& at, const char* when, const QString& what) {
+        if (First->isEmpty()) {
             *First = QStringLiteral("inclination %1, mass %2, eccentricity %3, periastron %4, "
                                     "scale %5, %6: %7")
                          .arg(at[Inclination])
@@ -89,7 +89,6 @@ public:
                          .arg(at[Scale])
                          .arg(QLatin1String(when), what);
         }
-        return condition;
     }
 
 private:
@@ -177,7 +176,7 @@ private:
     // most of its time.
     template <typename Message> void Expect(bool condition, const char* when, Message&& what) {
         if (!condition) {
-            Failure.Check(false, At, when, what());
+            Failure.Record(At, when, what());
         }
     }
 
@@ -270,7 +269,7 @@ private:
                             Finite(s.RadialVelocity) && Finite(s.TrueAnomaly) &&
                             Finite(s.RadiusFactor);
         if (!finite) {
-            Failure.Check(false, At, when, QStringLiteral("a value is not finite"));
+            Failure.Record(At, when, QStringLiteral("a value is not finite"));
             return;
         }
         Expect(s.Phase >= 0 && s.Phase <= SweepEnd + PhaseStepL * 2, when, [&] {
