@@ -68,6 +68,11 @@ TMemory MemoryNow() {
     return memory;
 }
 
+// "sichtbar" when the frame is hidden, "unsichtbar" when it is shown.
+void ToggleFrame(TForm1& form) {
+    (form.RadioButton1->isChecked() ? form.RadioButton2 : form.RadioButton1)->click();
+}
+
 enum class Event {
     Inclination,
     Mass,
@@ -192,7 +197,7 @@ private:
             Step(Form.TrackBar1);
             break;
         case Event::FrameToggle:
-            (Form.RadioButton1->isChecked() ? Form.RadioButton2 : Form.RadioButton1)->click();
+            ToggleFrame(Form);
             break;
         case Event::Turn:
             // Whichever turn button is offered; none while a turn is still running.
@@ -211,8 +216,7 @@ private:
                 if (Random.bounded(2) == 0) {
                     Step(Form.ScrollBar2);
                 } else {
-                    (Form.RadioButton1->isChecked() ? Form.RadioButton2 : Form.RadioButton1)
-                        ->click();
+                    ToggleFrame(Form);
                 }
             }
             Form.Button7Click();
@@ -343,7 +347,7 @@ void TestLongRun::excursionsEndWithTheNextTick() {
     form.Button1Click();
     form.Button3Click();
     while (form.State.TrueAnomaly <= TwoPiL) {
-        (form.RadioButton1->isChecked() ? form.RadioButton2 : form.RadioButton1)->click();
+        ToggleFrame(form);
     }
     form.Button7Click();
     form.Timer4Timer();
