@@ -11,6 +11,45 @@
 
 #include <utility>
 
+TWindowStyle::TWindowStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void TWindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        DrawFocusFrame(*painter, option->rect);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void DrawFocusFrame(QPainter& painter, const QRect& area) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(TWindowStyle::FocusColour));
+    const int w = TWindowStyle::FocusWidth;
+    painter.drawRect(area.left(), area.top(), area.width(), w);
+    painter.drawRect(area.left(), area.bottom() - w + 1, area.width(), w);
+    painter.drawRect(area.left(), area.top() + w, w, area.height() - 2 * w);
+    painter.drawRect(area.right() - w + 1, area.top() + w, w, area.height() - 2 * w);
+    painter.restore();
+}
+
+TButton::TButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        // One press per key press: a held key does not repeat the click.
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 TPanel::TPanel(QWidget* parent, QColor colour, TBevel bevel)
     : QWidget(parent), FillColour(colour), PanelBevel(bevel) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -70,6 +109,10 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
 void TEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
+    if (hasFocus()) {
+        DrawFocusFrame(painter, rect());
+        return;
+    }
     painter.setPen(QColor(BorderColour));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -77,16 +120,15 @@ void TEdit::paintEvent(QPaintEvent* event) {
 namespace {
 
 // The style's own thumb is shorter than the track bar's.
-class TTrackBarStyle : public QProxyStyle {
+class TTrackBarStyle : public TWindowStyle {
 public:
-    TTrackBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_SliderLength) {
             return TTrackBar::ThumbLength;
         }
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        return TWindowStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -203,7 +245,33 @@ void TScrollBar::keyPressEvent(QKeyEvent* event) {
     QScrollBar::keyPressEvent(event);
 }
 
+QRect TScrollBar::ThumbRect() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                   this);
+}
+
+void TScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(ThumbEdge));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(ThumbRect().adjusted(0, 0, -1, -1));
+    // The style draws no focus on a scroll bar, although the keys move it.
+    if (hasFocus()) {
+        DrawFocusFrame(painter, rect());
+    }
+}
+
 void TScrollBar::ValueChanged(int value) {
+    // A dragged thumb passes every position between two mouse moves; anything else (an arrow,
+    // the trough, a key, Home, End, "Hierher scrollen") is one change to the new position.
+    if (!isSliderDown()) {
+        Reported = value;
+        emit Change();
+        return;
+    }
     const int step = value > Reported ? 1 : -1;
     while (Reported != value) {
         Reported += step;

@@ -6,9 +6,38 @@
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
+
+// The Fusion style with a focus frame that a projector still shows: 2 pixels wide, in the
+// window's darkest grey, where Fusion draws a thin line in its highlight colour.
+class TWindowStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    TWindowStyle();
+
+    static constexpr QRgb FocusColour = 0xff000000;
+    static constexpr int FocusWidth = 2;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
+};
+
+// Draws the focus frame of TWindowStyle just inside the rectangle given.
+void DrawFocusFrame(QPainter& painter, const QRect& area);
+
+// A push button that Return and Enter press as well as Space, as on every desktop.
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    TButton(const QString& text, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
 
 // A rectangle in its own colour, with a 1-pixel raised bevel unless it is flat. The colour is
 // painted here rather than put into the palette, so that the panel's children keep the
@@ -76,22 +105,32 @@ public:
     static constexpr QRgb BorderColour = 0xff000000;
 
 protected:
+    // The border is as wide as the focus frame while the field has the focus.
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A horizontal scroll bar that reports every position it passes: a drag that jumps from 10
-// to 14 raises Change() for 11, 12, 13 and 14, each time with Position() on that value.
+// A horizontal scroll bar that raises Change() once for each change of its position, and
+// while its thumb is dragged for every position passed: a drag that jumps from 10 to 14
+// raises it for 11, 12, 13 and 14, each time with Position() on that value. End or Home
+// jump with a single Change().
 class TScrollBar : public QScrollBar {
     Q_OBJECT
 public:
     explicit TScrollBar(QWidget* parent = nullptr);
     int Position() const { return Reported; }
 
+    // The thumb's edge, which sets it off from the trough.
+    static constexpr QRgb ThumbEdge = 0xff6e6e6e;
+
+    // Where the thumb is drawn at the current position, in the scroll bar's coordinates.
+    QRect ThumbRect() const;
+
 signals:
     void Change();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ValueChanged(int value);

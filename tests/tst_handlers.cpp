@@ -6,6 +6,9 @@
 #include "orbit_parameters.h"
 #include "scene_draw.h"
 
+#include "toolkit_texts.h"
+
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -287,6 +290,8 @@ private slots:
     void handlersSideBySide();
     void massBarRunsOncePerPositionPassed_data();
     void massBarRunsOncePerPositionPassed();
+    void massBarJumpIsOneChange_data();
+    void massBarJumpIsOneChange();
     void choosingTheCheckedOptionRunsNothing_data();
     void choosingTheCheckedOptionRunsNothing();
     void frameToggleCarriesTheAnomalyPastTwoPi();
@@ -527,6 +532,81 @@ void TestHandlers::massBarRunsOncePerPositionPassed() {
     const QString off = checkRuns();
     QVERIFY2(off.isEmpty(), qPrintable(off));
     QCOMPARE(form.Edit2->text(), QString::number(bar->value()));
+}
+
+void TestHandlers::massBarJumpIsOneChange_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("End") << "End" << 100;
+    QTest::newRow("Home") << "Home" << 1;
+    QTest::newRow("Rechter Rand") << "Rechter Rand" << 100;
+    QTest::newRow("Linker Rand") << "Linker Rand" << 1;
+    QTest::newRow("Hierher scrollen") << "Hierher scrollen" << 60; // about, see below
+}
+
+// A key or a menu entry that moves the position in one go is one change: the mass handler
+// runs once, Phase gains pi/600 once, and the planet does not leap along its orbit.
+void TestHandlers::massBarJumpIsOneChange() {
+    QFETCH(QString, gesture);
+    QFETCH(int, expected);
+    QVERIFY2(InstallGermanToolkitTexts(), "Qt's German translation is not installed");
+    TShownForm shown;
+    TForm1& form = shown.form;
+    for (int tick = 0; tick < 5; ++tick) {
+        form.Timer1Timer();
+    }
+    const long double phase0 = form.State.Phase;
+    TScrollBar* bar = form.ScrollBar2;
+    int runs = 0;
+    connect(bar, &TScrollBar::Change, this, [&] { ++runs; });
+
+    if (gesture == "End" || gesture == "Home") {
+        QTest::keyClick(bar, gesture == "End" ? Qt::Key_End : Qt::Key_Home);
+    } else {
+        // The scroll bar's own context menu, with the entry chosen as a user would.
+        QTimer::singleShot(0, this, [&] {
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+                if (action->text() == gesture) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+            QFAIL(qPrintable("no entry " + gesture));
+        });
+        // "Hierher scrollen" goes to where the menu was opened: the thumb's middle there.
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = expected;
+        option.singleStep = option.pageStep = 1;
+        const QPoint at = bar->style()
+                              ->subControlRect(QStyle::CC_ScrollBar, &option,
+                                               QStyle::SC_ScrollBarSlider, bar)
+                              .center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &event);
+    }
+    if (gesture == "Hierher scrollen") {
+        // Where the thumb lands depends on the style's geometry; far from where it was.
+        QVERIFY2(std::abs(bar->value() - expected) <= 10, qPrintable(QString::number(bar->value())));
+        expected = bar->value();
+    }
+    QCOMPARE(bar->value(), expected);
+    QCOMPARE(runs, 1);
+    QCOMPARE(bar->Position(), expected);
+    QVERIFY2(std::fabs(form.State.Phase - (phase0 + PiL / 600)) <= 1e-17L,
+             qPrintable(LongText(form.State.Phase)));
+    const QString off = BodiesOff(form.State, phase0, 1, expected);
+    QVERIFY2(off.isEmpty(), qPrintable(off));
+    QCOMPARE(form.Edit2->text(), QString::number(expected));
 }
 
 void TestHandlers::choosingTheCheckedOptionRunsNothing_data() {
