@@ -20,6 +20,10 @@
 #include <functional>
 #include <string>
 
+// The restored window's outer bounds on a screen whose available area is given: the designed
+// bounds where they fit, otherwise as large as fits and moved no further than needed.
+QRect FitRestoredBounds(const QRect& designed, const QRect& available);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -103,7 +104,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, const QString
 
 QPushButton* MakeButton(QWidget* parent, const char* name, QRect bounds, const QString& text,
                         const QFont& font) {
-    auto* button = Placed(new QPushButton(text, parent), name, bounds);
+    auto* button = Placed(new TButton(text, parent), name, bounds);
     button->setFont(font);
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAutoDefault(false);
@@ -173,6 +174,61 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
     return timer;
 }
 
+// Where a button of a pair hides itself while it has the focus, the focus goes to the button
+// that takes its place, not to the next one in the chain (which may be "ENDE"). A partner that
+// comes up disabled hands it on in the usual way.
+class TFocusSuccessor : public QObject {
+public:
+    TFocusSuccessor(QPushButton* first, QPushButton* second) : QObject(first) {
+        for (QPushButton* button : {first, second}) {
+            button->installEventFilter(this);
+        }
+        Partner[0] = {first, second};
+        Partner[1] = {second, first};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            // Sent before Qt moves the focus on, so the hidden button still has it here.
+            auto* button = static_cast<QWidget*>(watched);
+            if (button->hasFocus()) {
+                Successor = PartnerOf(button);
+                // A partner that is not shown by the same handler does not take the focus later.
+                QTimer::singleShot(0, this, [this] { Successor = nullptr; });
+            }
+        } else if (event->type() == QEvent::Show && watched == Successor) {
+            Successor = nullptr;
+            static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget* PartnerOf(QObject* button) const {
+        return Partner[0].first == button ? Partner[0].second : Partner[1].second;
+    }
+
+    std::pair<QWidget*, QWidget*> Partner[2];
+    QWidget* Successor = nullptr;
+};
+
+} // namespace
+
+QRect FitRestoredBounds(const QRect& designed, const QRect& available) {
+    if (available.isEmpty() || available.contains(designed)) {
+        return designed;
+    }
+    const QSize size = designed.size().boundedTo(available.size());
+    const int left =
+        std::clamp(designed.left(), available.left(), available.right() + 1 - size.width());
+    const int top =
+        std::clamp(designed.top(), available.top(), available.bottom() + 1 - size.height());
+    return {QPoint(left, top), size};
+}
+
+namespace {
+
 // Keeps the restored bounds including the window manager's frame, which is known only once the
 // window is on screen, and maximises the window itself where no window manager does.
 class TWindowPlacement : public QObject {
@@ -211,12 +267,19 @@ private:
     // The frame of a restored window may differ from the maximised one and becomes known a
     // little later, so the bounds are checked again until they hold.
     void ApplyRestoredBounds() {
-        const QRect client = RestoredBounds.marginsRemoved(Window.windowHandle()->frameMargins());
-        if (CorrectionsLeft == 0 || Window.isMaximized() || Window.geometry() == client) {
+        // The designed bounds where the screen has room for them; on a smaller screen the
+        // window stays within it, with its title bar in reach, and its scroll area scrolls.
+        const QRect available =
+            Window.screen() != nullptr ? Window.screen()->availableGeometry() : QRect();
+        const QRect client = FitRestoredBounds(RestoredBounds, available)
+                                 .marginsRemoved(Window.windowHandle()->frameMargins());
+        if (CorrectionsLeft == 0 || Window.isMaximized()) {
             return;
         }
         --CorrectionsLeft;
-        Window.setGeometry(client);
+        if (Window.geometry() != client) {
+            Window.setGeometry(client);
+        }
         QTimer::singleShot(100, &Window, [this] { ApplyRestoredBounds(); });
     }
 
@@ -231,8 +294,8 @@ private:
 void TForm1::CreateControls() {
     // The same look on every desktop, and a plain sans-serif face where the window's font is
     // not installed.
-    if (QApplication::style()->name() != QLatin1String("fusion")) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (qobject_cast<TWindowStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new TWindowStyle);
     }
     QFont::insertSubstitutions(FontFamily,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
@@ -299,8 +362,8 @@ void TForm1::CreateControls() {
                        Bold13());
     Label6 = MakeLabel(Panel2, "Label6", QRect(24, 212, 168, 16),
                        QStringLiteral("Rahmen der Bahnebene"), Bold13());
-    Label7 = MakeLabel(Panel2, "Label7", QRect(24, 160, 121, 16), QStringLiteral("um die Hochache"),
-                       Bold13());
+    Label7 = MakeLabel(Panel2, "Label7", QRect(24, 160, 121, 16),
+                       QStringLiteral("um die Hochachse"), Bold13());
     Shape3 = Placed(new TRectShape(Panel2, Silver), "Shape3", QRect(16, 196, 289, 49));
     Shape4 = Placed(new TRectShape(Panel2, Silver), "Shape4", QRect(16, 136, 289, 49));
     Button1 =
@@ -383,6 +446,11 @@ void TForm1::CreateControls() {
     for (auto at = tabOrder.begin(); at + 1 != tabOrder.end(); ++at) {
         QWidget::setTabOrder(*at, *(at + 1));
     }
+    new TFocusSuccessor(Button3, Button7);
+    new TFocusSuccessor(Button10, Button11);
+    // The window opens with the focus on the first control of the tab order, not on the
+    // control created first.
+    Button1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::BindEvents() {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionSlider>
 
 #include <utility>
@@ -20,6 +21,25 @@ void TWindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void TWindowStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const {
+    if (element != CE_PushButton || !(option->state & State_HasFocus)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // Fusion would tint the outline; the frame below takes its place.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button == nullptr) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionButton unfocused(*button);
+    unfocused.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(element, &unfocused, painter, widget);
+    DrawFocusFrame(*painter, option->rect.adjusted(ButtonFocusInset, ButtonFocusInset,
+                                                   -ButtonFocusInset, -ButtonFocusInset));
 }
 
 void DrawFocusFrame(QPainter& painter, const QRect& area) {
@@ -122,7 +142,6 @@ namespace {
 // The style's own thumb is shorter than the track bar's.
 class TTrackBarStyle : public TWindowStyle {
 public:
-
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         if (metric == PM_SliderLength) {
@@ -192,6 +211,15 @@ void TTrackBar::ActionTriggered() {
     emit Change();
 }
 
+void TTrackBar::paintEvent(QPaintEvent* event) {
+    QSlider::paintEvent(event);
+    if (hasFocus()) {
+        // Around the part of the track bar that its panel shows.
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect().adjusted(HiddenColumns, 0, 0, 0));
+    }
+}
+
 void TTrackBar::keyPressEvent(QKeyEvent* event) {
     // Left and right move like up and down: towards 1 and towards 5.
     if (IsLeftOrRight(event)) {
@@ -248,8 +276,7 @@ void TScrollBar::keyPressEvent(QKeyEvent* event) {
 QRect TScrollBar::ThumbRect() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
-    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
-                                   this);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
 }
 
 void TScrollBar::paintEvent(QPaintEvent* event) {

@@ -13,7 +13,9 @@
 #include <QWidget>
 
 // The Fusion style with a focus frame that a projector still shows: 2 pixels wide, in the
-// window's darkest grey, where Fusion draws a thin line in its highlight colour.
+// window's darkest grey, where Fusion draws a thin line in its highlight colour. It is shown
+// whenever a control has the focus, also before the keyboard was first used, so that the
+// control a first Space presses can be seen.
 class TWindowStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -24,6 +26,11 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+
+    // How far inside a push button its focus frame lies.
+    static constexpr int ButtonFocusInset = 3;
 };
 
 // Draws the focus frame of TWindowStyle just inside the rectangle given.
@@ -147,6 +154,8 @@ public:
     explicit TTrackBar(QWidget* parent);
 
     static constexpr int ThumbLength = 20;
+    // The track bar's left columns lie outside its panel.
+    static constexpr int HiddenColumns = 5;
 
     // Where the thumb is drawn at the current position, in the track bar's coordinates.
     QRect ThumbRect() const;
@@ -155,6 +164,7 @@ signals:
     void Change();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

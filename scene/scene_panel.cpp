@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -139,14 +140,14 @@ void TScenePanel::ItemAreaChanged(TSceneItem& item, QRect oldBounds) {
         MovedItems.push_back(&item);
         AddDamage(oldBounds);
     }
-    update(oldBounds);
-    update(item.Bounds());
+    Invalidate(oldBounds);
+    Invalidate(item.Bounds());
 }
 
 void TScenePanel::ItemShownOrHidden(TSceneItem& item) {
     // Whatever the child did before in this handler, the area it has now is repainted.
     AddDamage(item.Bounds());
-    update(item.Bounds());
+    Invalidate(item.Bounds());
 }
 
 void TScenePanel::ItemRestacked(TSceneItem& item, bool toFront) {
@@ -167,8 +168,14 @@ void TScenePanel::ItemRestacked(TSceneItem& item, bool toFront) {
     }
     if (item.Visible()) {
         AddDamage(item.Bounds());
-        update(item.Bounds());
+        Invalidate(item.Bounds());
     }
+}
+
+void TScenePanel::Invalidate(QRect area) {
+    // At a fractional device pixel ratio Qt rounds the area to device pixels, which may leave
+    // out a device pixel whose centre lies in the area; a pixel more on each side keeps it.
+    update(devicePixelRatioF() == 1 ? area : area.adjusted(-1, -1, 1, 1));
 }
 
 void TScenePanel::AddDamage(QRect area) {
@@ -229,7 +236,7 @@ void TScenePanel::SetPixel(int x, int y, QRgb colour) {
 
 void TScenePanel::CommitDirect() {
     if (!DirectDirty.isEmpty()) {
-        update(DirectDirty);
+        Invalidate(DirectDirty);
         DirectDirty = QRect();
     }
 }
@@ -251,6 +258,42 @@ void TScenePanel::EnsureOverlaySize() {
     if (Overlay.size() != size()) {
         Overlay = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         Overlay.fill(Qt::transparent);
+        Surface = QImage(size(), QImage::Format_RGB32);
+        Surface.fill(Qt::black);
+    }
+}
+
+void TScenePanel::Compose(const QRegion& region) {
+    QPainter painter(&Surface);
+    painter.setClipRegion(region);
+    PaintRetained(painter);
+    painter.drawImage(0, 0, Overlay);
+}
+
+void TScenePanel::ScaleToDevice(const QRegion& region, qreal ratio) {
+    const QSize deviceSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (DeviceSurface.size() != deviceSize) {
+        DeviceSurface = QImage(deviceSize, QImage::Format_RGB32);
+        DeviceSurface.fill(Qt::black);
+    }
+    DeviceSurface.setDevicePixelRatio(ratio);
+    const auto logical = [&](int device, int limit) {
+        return std::min(int((device + 0.5) / ratio), limit - 1);
+    };
+    for (const QRect& area : region) {
+        const int left = int(std::floor(area.left() * ratio));
+        const int right = std::min(int(std::ceil((area.right() + 1) * ratio)), deviceSize.width());
+        const int top = int(std::floor(area.top() * ratio));
+        const int bottom =
+            std::min(int(std::ceil((area.bottom() + 1) * ratio)), deviceSize.height());
+        for (int y = top; y < bottom; ++y) {
+            const auto* source =
+                reinterpret_cast<const QRgb*>(Surface.constScanLine(logical(y, height())));
+            auto* row = reinterpret_cast<QRgb*>(DeviceSurface.scanLine(y));
+            for (int x = left; x < right; ++x) {
+                row[x] = source[logical(x, width())];
+            }
+        }
     }
 }
 
@@ -286,10 +329,28 @@ void TScenePanel::showEvent(QShowEvent* event) {
 void TScenePanel::paintEvent(QPaintEvent* event) {
     EnsureOverlaySize();
     WipePendingDamage();
+    // The scene is composed at its own size and then shown scaled pixel by pixel: a device
+    // pixel shows the scene pixel its centre lies in, so that at any device pixel ratio the
+    // screen holds exactly the unscaled scene, single dots and 1-pixel outlines included.
+    // At a fractional ratio a repainted device pixel may have its centre in the scene pixel
+    // next to the area, so the area is composed a pixel wider.
+    QRegion composed;
+    for (const QRect& area : event->region()) {
+        composed += area.adjusted(-1, -1, 1, 1) & rect();
+    }
+    Compose(composed);
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    PaintRetained(painter);
-    painter.drawImage(0, 0, Overlay);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) {
+        painter.setClipRegion(event->region());
+        painter.drawImage(0, 0, Surface);
+        return;
+    }
+    // No clip of our own: the logical area would round away the device pixels it only partly
+    // covers, which Qt repaints all the same. Qt's own clip keeps to what it repaints.
+    ScaleToDevice(composed, ratio);
+    painter.setClipRegion(composed);
+    painter.drawImage(QPointF(0, 0), DeviceSurface);
 }
 
 QImage TScenePanel::Render() {

@@ -135,15 +135,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Invalidate(QRect area);
     void AddDamage(QRect area);
     void WipePendingDamage();
     void WipeOverlay(QRect area);
     void EnsureOverlaySize();
     void PaintRetained(QPainter& painter);
+    void Compose(const QRegion& region);
+    void ScaleToDevice(const QRegion& region, qreal ratio);
 
     std::vector<std::unique_ptr<TSceneItem>> Items;
     std::vector<TSceneItem*> Stacking;
-    QImage Overlay; // direct drawing, transparent where nothing was drawn
+    QImage Overlay;       // direct drawing, transparent where nothing was drawn
+    QImage Surface;       // the scene as the screen shows it, at the panel's own size
+    QImage DeviceSurface; // the same at the screen's device pixel ratio, where that is not 1
     QPainter DirectPainter;
     QRect DirectDirty;
     // Areas whose repaint is due for a cause that wipes direct drawing; a fixed array, so

@@ -587,16 +587,17 @@ void TestHandlers::massBarJumpIsOneChange() {
         option.maximum = bar->maximum();
         option.sliderPosition = option.sliderValue = expected;
         option.singleStep = option.pageStep = 1;
-        const QPoint at = bar->style()
-                              ->subControlRect(QStyle::CC_ScrollBar, &option,
-                                               QStyle::SC_ScrollBarSlider, bar)
-                              .center();
+        const QPoint at =
+            bar->style()
+                ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                .center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
         QApplication::sendEvent(bar, &event);
     }
     if (gesture == "Hierher scrollen") {
         // Where the thumb lands depends on the style's geometry; far from where it was.
-        QVERIFY2(std::abs(bar->value() - expected) <= 10, qPrintable(QString::number(bar->value())));
+        QVERIFY2(std::abs(bar->value() - expected) <= 10,
+                 qPrintable(QString::number(bar->value())));
         expected = bar->value();
     }
     QCOMPARE(bar->value(), expected);

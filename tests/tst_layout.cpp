@@ -166,6 +166,16 @@ private slots:
     void controls();
     void window();
     void restoredAndMaximised();
+    void fitRestoredBounds_data();
+    void fitRestoredBounds();
+    void focusOpensOnStart();
+    void focusStaysWithTheButtonInItsPlace_data();
+    void focusStaysWithTheButtonInItsPlace();
+    void returnPressesAButton_data();
+    void returnPressesAButton();
+    void focusFrame_data();
+    void focusFrame();
+    void thumbEdge();
     void scrollsInsteadOfSqueezing_data();
     void scrollsInsteadOfSqueezing();
     void tabOrder_data();
@@ -251,8 +261,8 @@ void TestLayout::controls_data() {
         {}, true, 4);
     add("Label6", label, panel2, {24, 212, 168, 16}, QStringLiteral("Rahmen der Bahnebene"), bold,
         White, {}, true, 5);
-    add("Label7", label, panel2, {24, 160, 121, 16}, QStringLiteral("um die Hochache"), bold, White,
-        {}, true, 6);
+    add("Label7", label, panel2, {24, 160, 121, 16}, QStringLiteral("um die Hochachse"), bold,
+        White, {}, true, 6);
     add("Shape3", QStringLiteral("TRectShape"), panel2, {16, 196, 289, 49}, {}, {}, Silver, {},
         true, 7);
     add("Shape4", QStringLiteral("TRectShape"), panel2, {16, 136, 289, 49}, {}, {}, Silver, {},
@@ -399,7 +409,9 @@ void TestLayout::controls() {
 void TestLayout::window() {
     TForm1 form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Exoplaneten  -  Sternpendelsmethode"));
-    QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
+    const auto* style = qobject_cast<const TWindowStyle*>(QApplication::style());
+    QVERIFY(style != nullptr);
+    QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
     CompareFont(form.font(), QStringLiteral("window"));
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
     QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
@@ -427,16 +439,208 @@ void TestLayout::window() {
     QCOMPARE(scrollArea->parentWidget(), &form);
 }
 
+// Run on a screen that has room for the designed bounds and on school-sized screens that do
+// not (see CMakeLists.txt): the restored window lies wholly on the screen either way.
 void TestLayout::restoredAndMaximised() {
     TForm1 form;
     const QRect panel2 = form.Panel2->geometry();
     ShowAndWait(form);
     QTRY_VERIFY(form.isMaximized());
-    QTRY_COMPARE(form.frameGeometry(), form.screen()->availableGeometry());
+    const QRect available = form.screen()->availableGeometry();
+    QTRY_COMPARE(form.frameGeometry(), available);
 
     form.showNormal();
-    QTRY_COMPARE(form.frameGeometry(), QRect(50, 312, 1210, 1313));
+    const QRect designed(50, 312, 1210, 1313);
+    if (available.contains(designed)) {
+        QTRY_COMPARE(form.frameGeometry(), designed);
+    } else {
+        const QSize fitted(std::min(designed.width(), available.width()),
+                           std::min(designed.height(), available.height()));
+        QTRY_COMPARE(form.frameGeometry().size(), fitted);
+        QVERIFY2(available.contains(form.frameGeometry()),
+                 qPrintable(
+                     QString("%1,%2").arg(form.frameGeometry().x()).arg(form.frameGeometry().y())));
+        // Where the controls do not fit any more, the scroll area shows the rest.
+        auto* scrollArea =
+            qobject_cast<QScrollArea*>(form.ClientArea()->parentWidget()->parentWidget());
+        const QSize extent = form.ClientArea()->minimumSize();
+        QTRY_COMPARE(scrollArea->horizontalScrollBar()->isVisible(), form.width() < extent.width());
+        QTRY_COMPARE(scrollArea->verticalScrollBar()->isVisible() ||
+                         scrollArea->horizontalScrollBar()->isVisible(),
+                     form.width() < extent.width() || form.height() < extent.height());
+    }
     QCOMPARE(form.Panel2->geometry(), panel2);
+}
+
+void TestLayout::fitRestoredBounds_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    const QRect designed(50, 312, 1210, 1313);
+    QTest::newRow("room for it") << QRect(0, 0, 2560, 1700) << designed;
+    QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
+    QTest::newRow("1366x768 with a task bar") << QRect(0, 0, 1366, 728) << QRect(50, 0, 1210, 728);
+    QTest::newRow("1024x768 with a top panel")
+        << QRect(0, 27, 1024, 741) << QRect(0, 27, 1024, 741);
+    QTest::newRow("1920x1200") << QRect(0, 0, 1920, 1200) << QRect(50, 0, 1210, 1200);
+    QTest::newRow("4K at 150 %") << QRect(0, 0, 2560, 1440) << QRect(50, 127, 1210, 1313);
+    QTest::newRow("4K at 200 %") << QRect(0, 0, 1920, 1080) << QRect(50, 0, 1210, 1080);
+    QTest::newRow("a second screen on the right")
+        << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 1210, 1024);
+}
+
+void TestLayout::fitRestoredBounds() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QCOMPARE(FitRestoredBounds(QRect(50, 312, 1210, 1313), available), expected);
+}
+
+void TestLayout::focusOpensOnStart() {
+    TForm1 form;
+    ShowAndWait(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_COMPARE(QApplication::focusWidget(), form.Button1);
+    // So the first Space starts the animation.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(form.Timer1->isActive());
+    QVERIFY(form.Button3->isVisible());
+}
+
+void TestLayout::focusStaysWithTheButtonInItsPlace_data() {
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Stop") << "Button3"
+                          << "Button7";
+    QTest::newRow("Weiter") << "Button7"
+                            << "Button3";
+    // "Zurückdrehen" comes up disabled until the turn has ended: the focus passes it by.
+    QTest::newRow("Drehen") << "Button10"
+                            << "RadioButton2";
+    QTest::newRow("Zurückdrehen") << "Button11"
+                                  << "RadioButton2";
+}
+
+void TestLayout::focusStaysWithTheButtonInItsPlace() {
+    QFETCH(QString, pressed);
+    QFETCH(QString, expected);
+    TForm1 form;
+    for (QTimer* timer : {form.Timer1, form.Timer2, form.Timer3, form.Timer4}) {
+        timer->setInterval(1000000);
+    }
+    ShowAndWait(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.Activated());
+    form.Button1->click();
+    if (pressed == QLatin1String("Button7")) {
+        form.Button3->click();
+    } else if (pressed == QLatin1String("Button11")) {
+        form.Button10->click();
+        while (form.Timer2->isActive()) {
+            form.Timer2Timer();
+        }
+    }
+    auto* button = qobject_cast<QPushButton*>(Widget(form, pressed));
+    QVERIFY(button->isVisible() && button->isEnabled());
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY(!button->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected);
+    // Not ENDE: a second Space must not end the program.
+    QApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget()->objectName(), expected);
+}
+
+void TestLayout::returnPressesAButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestLayout::returnPressesAButton() {
+    QFETCH(int, key);
+    TForm1 form;
+    ShowAndWait(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTRY_VERIFY(form.Activated());
+    int clicks = 0;
+    connect(form.Button8, &QPushButton::clicked, this, [&] { ++clicks; });
+    form.Button8->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Button8);
+    QTest::keyClick(form.Button8, Qt::Key(key));
+    QCOMPARE(clicks, 1);
+    QVERIFY(form.Panel3->isVisible());
+    // A held key presses once.
+    if (key != Qt::Key_Space) {
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(form.Button8, &repeat);
+        QCOMPARE(clicks, 1);
+    }
+}
+
+// A focused control shows a frame of the focus colour, 2 pixels wide, that a projector keeps;
+// the same control without the focus shows none.
+void TestLayout::focusFrame_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("frame"); // in the control's coordinates
+    QTest::newRow("Start") << "Button1" << QRect(3, 3, 123, 19);
+    QTest::newRow("Drehen") << "Button10" << QRect(3, 3, 107, 19);
+    QTest::newRow("inclination bar") << "ScrollBar1" << QRect(0, 0, 225, 12);
+    QTest::newRow("mass bar") << "ScrollBar2" << QRect(0, 0, 225, 12);
+    QTest::newRow("scale slider") << "TrackBar1" << QRect(5, 0, 25, 94);
+    QTest::newRow("inclination field") << "Edit1" << QRect(0, 0, 41, 22);
+}
+
+void TestLayout::focusFrame() {
+    QFETCH(QString, name);
+    QFETCH(QRect, frame);
+    TForm1 form;
+    ShowAndWait(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* control = Widget(form, name);
+    const auto ring = [&](const QImage& image) {
+        int framed = 0;
+        int all = 0;
+        const QPoint at = control->mapTo(form.ClientArea(), frame.topLeft());
+        const QRect outer(at, frame.size());
+        const QRect inner = outer.adjusted(2, 2, -2, -2);
+        for (int y = outer.top(); y <= outer.bottom(); ++y) {
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (!inner.contains(x, y)) {
+                    ++all;
+                    framed += image.pixel(x, y) == TWindowStyle::FocusColour;
+                }
+            }
+        }
+        return std::pair(framed, all);
+    };
+    form.Button8->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Button8);
+    const auto [before, all] = ring(ClientImage(form));
+    QVERIFY2(before < all, qPrintable(QString("%1 of %2").arg(before).arg(all)));
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), control);
+    const auto [after, total] = ring(ClientImage(form));
+    QCOMPARE(after, total);
+}
+
+// The scroll bar's thumb stands out from its trough by an edge of its own.
+void TestLayout::thumbEdge() {
+    TForm1 form;
+    ShowAndWait(form);
+    const QImage image = ClientImage(form);
+    for (TScrollBar* bar : {form.ScrollBar1, form.ScrollBar2}) {
+        const QRect thumb(bar->mapTo(form.ClientArea(), bar->ThumbRect().topLeft()),
+                          bar->ThumbRect().size());
+        QVERIFY(thumb.width() > 10);
+        const int y = thumb.center().y();
+        QCOMPARE(image.pixel(thumb.left(), y), TScrollBar::ThumbEdge);
+        QCOMPARE(image.pixel(thumb.right(), y), TScrollBar::ThumbEdge);
+        // Against the trough beside it, a difference a projector keeps.
+        const QColor trough = image.pixelColor(thumb.right() + 4, y);
+        QVERIFY2(trough.value() - QColor(TScrollBar::ThumbEdge).value() >= 80,
+                 qPrintable(trough.name()));
+    }
 }
 
 void TestLayout::scrollsInsteadOfSqueezing_data() {

@@ -219,12 +219,97 @@ public:
     }
 };
 
-// What the offscreen platform's screen holds for the panel's window.
+// What the offscreen platform's screen holds for the panel's window, in device pixels. Where
+// the device pixel ratio is not 1 it keeps only as many device pixels as the window has
+// logical ones, from the top left: the part that can be read back is what is checked.
 QImage OnScreen(QWidget& widget) {
-    return widget.screen()
-        ->grabWindow(widget.winId())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    QImage shown =
+        widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
+}
+
+// Where a scene pixel's centre lies on a screen of the given device pixel ratio.
+int DevicePixel(int scenePixel, qreal ratio) {
+    return int(std::ceil(scenePixel * ratio - 0.5));
+}
+
+// The scene as a screen of the panel's device pixel ratio must show it: every device pixel
+// shows the scene pixel its centre lies in, so that the screen is the scene scaled, nothing
+// more and nothing less.
+QImage AsShown(const QImage& scene, const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    if (ratio == 1) {
+        return scene;
+    }
+    const QSize size(int(std::ceil(scene.width() * ratio)), int(std::ceil(scene.height() * ratio)));
+    QImage shown(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            shown.setPixel(x, y,
+                           scene.pixel(std::min(int((x + 0.5) / ratio), scene.width() - 1),
+                                       std::min(int((y + 0.5) / ratio), scene.height() - 1)));
+        }
+    }
+    return shown;
+}
+
+// The screen read back at the scene's own size: the device pixel at each scene pixel's centre.
+// Beyond what the screen holds it is the marker colour.
+QImage OnScreenUnscaled(QWidget& widget) {
+    const QImage shown = OnScreen(widget);
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage scene(widget.size(), QImage::Format_RGB32);
+    scene.fill(Marker);
+    for (int y = 0; DevicePixel(y, ratio) < shown.height(); ++y) {
+        for (int x = 0; DevicePixel(x, ratio) < shown.width(); ++x) {
+            scene.setPixel(x, y, shown.pixel(DevicePixel(x, ratio), DevicePixel(y, ratio)));
+        }
+    }
+    return scene;
+}
+
+// Those of the dots that the screen read back holds.
+std::vector<QPoint> OnScreenOnly(const std::vector<QPoint>& dots, const QWidget& widget) {
+    const qreal ratio = widget.devicePixelRatioF();
+    const QSize held = widget.size();
+    std::vector<QPoint> seen;
+    for (const QPoint& p : dots) {
+        if (DevicePixel(p.x(), ratio) < held.width() && DevicePixel(p.y(), ratio) < held.height()) {
+            seen.push_back(p);
+        }
+    }
+    return seen;
+}
+
+// Saves both pictures for a look when the screen is not the scene scaled.
+QString ScreenMismatch(QWidget& widget, const QImage& rendered) {
+    const QImage screen = OnScreen(widget);
+    const QImage expected = AsShown(rendered, widget).copy(screen.rect());
+    if (screen == expected) {
+        return {};
+    }
+    int wrong = 0;
+    QPoint first(-1, -1);
+    if (screen.size() == expected.size()) {
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (screen.pixel(x, y) != expected.pixel(x, y) && wrong++ == 0) {
+                    first = QPoint(x, y);
+                }
+            }
+        }
+    }
+    screen.save("/tmp/tst_scene_screen.png");
+    expected.save("/tmp/tst_scene_render.png");
+    return QString("at ratio %1 the screen (%2x%3) differs from the scene in %4 device pixels, "
+                   "first at (%5,%6); see /tmp/tst_scene_screen.png and _render.png")
+        .arg(widget.devicePixelRatioF())
+        .arg(screen.width())
+        .arg(screen.height())
+        .arg(wrong)
+        .arg(first.x())
+        .arg(first.y());
 }
 
 enum class TAction {
@@ -268,6 +353,7 @@ private slots:
     void frameLayering();
     void planetAtTheBottom();
     void plainRepaintKeepsDirectDrawing();
+    void screenShowsWhatRenderShows_data();
     void screenShowsWhatRenderShows();
 };
 
@@ -749,24 +835,33 @@ void TestScene::plainRepaintKeepsDirectDrawing() {
     scene.panel.repaint();
     QTest::qWait(20);
     QCOMPARE(scene.panel.Render(), drawn);
-    QCOMPARE(GridMismatch(OnScreen(scene.panel), dots, {}), QString());
+    QCOMPARE(GridMismatch(OnScreenUnscaled(scene.panel), OnScreenOnly(dots, scene.panel), {}),
+             QString());
+}
+
+void TestScene::screenShowsWhatRenderShows_data() {
+    QTest::addColumn<bool>("rotated");
+    QTest::newRow("front view") << false;
+    QTest::newRow("side view") << true;
 }
 
 void TestScene::screenShowsWhatRenderShows() {
     // Direct drawing, then orbit ticks as the window runs them: once the event loop has run,
-    // the screen and Render agree.
+    // the screen and Render agree, at every device pixel ratio (CMakeLists.txt runs this at
+    // several).
+    QFETCH(bool, rotated);
     TScene scene;
     scene.panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scene.panel));
-    scene.state.SceneRotated = true;
+    scene.state.SceneRotated = rotated;
     SnapViewAngle(scene.state);
-    QCOMPARE(scene.state.ViewAngle, 1.5707963267948966);
+    QCOMPARE(scene.state.ViewAngle, rotated ? 1.5707963267948966 : 0.0);
     QTest::qWait(50);
     scene.panel.Refresh();
     DrawOrbitPath(scene.panel, scene.state, OrbitKind::Circle);
     DrawPlaneFrame(scene.panel, scene.state);
     QTest::qWait(20);
-    QCOMPARE(OnScreen(scene.panel), scene.panel.Render());
+    QCOMPARE(ScreenMismatch(scene.panel, scene.panel.Render()), QString());
     scene.frameVisible = true;
     scene.panel.Refresh();
     DrawOrbitPath(scene.panel, scene.state, OrbitKind::Circle);
@@ -777,14 +872,11 @@ void TestScene::screenShowsWhatRenderShows() {
         QTest::qWait(5);
     }
     QTest::qWait(50);
-    const QImage screen = OnScreen(scene.panel);
-    QCOMPARE(screen.size(), QSize(500, 680));
-    const QImage rendered = scene.panel.Render();
-    if (screen != rendered) {
-        screen.save("/tmp/tst_scene_screen.png");
-        rendered.save("/tmp/tst_scene_render.png");
-        QFAIL("screen differs from Render; see /tmp/tst_scene_screen.png and _render.png");
-    }
+    QCOMPARE(ScreenMismatch(scene.panel, scene.panel.Render()), QString());
+    // "Stop" draws the path once more over what the ticks left.
+    DrawOrbitPath(scene.panel, scene.state, OrbitKind::Circle);
+    QTest::qWait(50);
+    QCOMPARE(ScreenMismatch(scene.panel, scene.panel.Render()), QString());
 }
 
 QTEST_MAIN(TestScene)
