@@ -59,7 +59,7 @@ TButton::TButton(const QString& text, QWidget* parent) : QPushButton(text, paren
 
 void TButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // One press per key press: a held key does not repeat the click.
         if (!event->isAutoRepeat()) {
             click();

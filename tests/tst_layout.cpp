@@ -554,6 +554,7 @@ void TestLayout::returnPressesAButton_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Return") << int(Qt::Key_Return);
     QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter | Qt::KeypadModifier);
     QTest::newRow("Space") << int(Qt::Key_Space);
 }
 
@@ -567,12 +568,14 @@ void TestLayout::returnPressesAButton() {
     connect(form.Button8, &QPushButton::clicked, this, [&] { ++clicks; });
     form.Button8->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), form.Button8);
-    QTest::keyClick(form.Button8, Qt::Key(key));
+    QTest::keyClick(form.Button8, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(clicks, 1);
     QVERIFY(form.Panel3->isVisible());
     // A held key presses once.
     if (key != Qt::Key_Space) {
-        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QKeyEvent repeat(QEvent::KeyPress, key & ~Qt::KeyboardModifierMask,
+                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask), QString(), true);
         QApplication::sendEvent(form.Button8, &repeat);
         QCOMPARE(clicks, 1);
     }

@@ -92,7 +92,8 @@ def run_scenario(entry, executable):
     started = time.monotonic()
     context = None
     try:
-        with xsession.Session(window_manager=entry.window_manager) as session:
+        width, height = entry.screen
+        with xsession.Session(window_manager=entry.window_manager, width=width, height=height) as session:
             context = Context(entry.name, session, executable)
             try:
                 context.program = context.start_program()

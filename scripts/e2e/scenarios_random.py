@@ -24,7 +24,7 @@ from scenarios_params import (CIRCLE, EDIT1, EDIT2, FRAME_HIDDEN, FRAME_VISIBLE,
                               ORBIT_KIND_PANEL, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT, _ScreenDiagram, _Unchanged,
                               left_arrow, region, right_arrow, started)
 from scenarios_run import (BACK, CONTROL_PANEL, DIAGRAM, DIAGRAM_SIZE, ENDE, INFO_PAGE, PANEL_COLOUR, SCENE,
-                           SCENE_SIZE, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, caption_width,
+                           SCENE_SIZE, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, caption_width, has_focus,
                            curve_right_of, diagram_on_screen, new_black, wait_caption)
 from xsession import Failure, _Event, check, scenario, wait_until
 
@@ -88,8 +88,10 @@ ENDE_MARGIN = 4
 FORBIDDEN = (ENDE_BOX[0] - ENDE_MARGIN, ENDE_BOX[1] - ENDE_MARGIN,
              ENDE_BOX[0] + ENDE_BOX[2] + ENDE_MARGIN, ENDE_BOX[1] + ENDE_BOX[3] + ENDE_MARGIN)
 
+# The keys that press the focused button, and so may press ENDE.
+BUTTON_KEYS = ("space", "Return", "KP_Enter")
 NAVIGATION_KEYS = ("Tab", "shift+Tab", "Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End",
-                   "Return", "Escape")
+                   "Return", "KP_Enter", "Escape")
 EDITING_KEYS = ("BackSpace", "Delete", "shift+Left", "shift+End", "ctrl+a", "ctrl+c", "ctrl+x", "ctrl+v",
                 "ctrl+z")
 HELD_KEYS = ("Left", "Right", "Up", "Down", "Prior", "Next")
@@ -290,15 +292,6 @@ class Display:
 # --- what is on the screen ---------------------------------------------------------------------
 
 
-def focus_blue(colour):
-    # The style's focus frame around a button.
-    return colour[2] - colour[0] >= 60 and colour[2] >= 120
-
-
-def has_focus(view, box):
-    return sum(focus_blue(colour) for _, colour in view.pixels(*box)) >= 40
-
-
 def info_shown(view):
     return (view.pixel(INFO_PAGE[0] + 8, INFO_PAGE[1] + 22) == PANEL_COLOUR
             and view.pixel(INFO_PAGE[0] + 480, 300) == PANEL_COLOUR)
@@ -335,7 +328,7 @@ def track_thumb(view):
 
 class Action:
     """One step a user takes: kind and what names it (the log line), and the input it is made of.
-    Steps: ("move", x, y), ("down", button), ("up", button), ("key", name), ("hold", key, s), ("space",),
+    Steps: ("move", x, y), ("down", button), ("up", button), ("key", name), ("hold", key, s), ("space", key),
     ("sleep", s), ("thumb", bar name, dx, dy, steps), ("track thumb", dy, steps)."""
 
     def __init__(self, kind, text, steps):
@@ -410,7 +403,7 @@ class Plan:
         return keys
 
     def key_steps(self, keys):
-        return [("space",) if key == "space" else ("key", key) for key in keys]
+        return [("space", key) if key in BUTTON_KEYS else ("key", key) for key in keys]
 
     def edit_typing(self):
         name = self.random.choice(list(EDITS))
@@ -489,7 +482,8 @@ class Plan:
         return Action("key held", f"hold {key} for {hold} s", [("hold", key, hold)])
 
     def space(self):
-        return Action("space", "press space", [("space",)])
+        key = self.random.choice(BUTTON_KEYS)
+        return Action("space", f"press {key}", [("space", key)])
 
     def area_click(self):
         name, point = self.area_point()
@@ -608,7 +602,7 @@ class Monkey:
                 time.sleep(step[2])
                 self.display.key(step[1], False)
             elif kind == "space":
-                self.guarded_space()
+                self.guarded_space(step[1])
             elif kind == "sleep":
                 time.sleep(step[1])
             elif kind == "thumb":
@@ -627,10 +621,10 @@ class Monkey:
         for each in reversed(names):
             self.display.key(each, False)
 
-    def guarded_space(self):
-        """Space presses the button with the focus, and Tab or a hidden Stop button (focus passes on
-        to ENDE) may have put ENDE there. So space goes out only when ENDE is seen without the focus;
-        while the info page covers it, only when Zurück has the focus."""
+    def guarded_space(self, key):
+        """Space, Return and Enter press the button with the focus, and Tab may have put ENDE there.
+        So the key goes out only when ENDE is seen without the focus; while the info page covers it,
+        only when Zurück has the focus."""
         for attempt in range(2):
             self.settled()
             view = self.screen()
@@ -643,7 +637,7 @@ class Monkey:
                 self.note("space held back: ENDE has the focus")
                 self.notes["space held back"] += 1
                 return
-        self.press("space")
+        self.press(key)
         self.notes["space pressed"] += 1
 
     def drag(self, start, end, steps):

@@ -52,10 +52,26 @@ def dark(colour):
     return max(colour) <= 40
 
 
+# A focused button's frame lies this far inside its box and is this wide; the caption lies within.
+FOCUS_INSET = 3
+FOCUS_WIDTH = 2
+
+
 def caption_width(view, box):
-    """Width of the dark caption text in a button's box; 0 when there is none (a disabled button)."""
-    xs = [x for (x, _), colour in view.pixels(*box) if dark(colour)]
+    """Width of the dark caption text in a button's box; 0 when there is none (a disabled button).
+    The focus frame, also dark, is left out."""
+    left, top, width, height = box
+    margin = FOCUS_INSET + FOCUS_WIDTH
+    inner = (left + margin, top + margin, width - 2 * margin, height - 2 * margin)
+    xs = [x for (x, _), colour in view.pixels(*inner) if dark(colour)]
     return max(xs) - min(xs) + 1 if xs else 0
+
+
+def has_focus(view, box):
+    """Whether a button shows the focus frame: dark all along its top and bottom edge."""
+    left, top, width, height = box
+    rows = (top + FOCUS_INSET, top + height - 1 - FOCUS_INSET)
+    return all(dark(view.pixel(x, y)) for y in rows for x in range(left + 8, left + width - 8))
 
 
 def wait_caption(window, box, predicate, what, timeout=30.0):

@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The main window as the desktop sees it: its caption, its size at start, and how it is closed."""
+"""The main window as the desktop sees it: its caption, its size at start and when restored on small and
+large screens, how it is closed, and the keyboard alone on the run controls."""
 
-from xsession import check, scenario
+from scenarios_run import (CONTROL_PANEL, GREY, STOP_OR_WEITER_BOX, caption_width, dark, has_focus, in_scene,
+                           wait_caption)
+from xsession import Failure, Pixel, check, scenario, wait_until
 
 
 def check_own_window(context, window):
@@ -40,4 +43,95 @@ def window_without_window_manager(context):
     window.wait_geometry((0, 0, session.width, session.height))
 
     window.send_delete()
+    check_clean_exit(context)
+
+
+def restore_by_title_bar(context, window):
+    """Double-clicks the middle of the title bar, as a pupil restores a maximised window."""
+    left, top, width, _ = window.outer_geometry()
+    _, client_top, _, _ = window.geometry()
+    context.session.move_pointer(left + width // 2, (top + client_top) // 2)
+    context.session.tool("xdotool", "click", "--repeat", "2", "--delay", "120", "1")
+
+
+def wait_restored(context, window, predicate, what):
+    seen = []
+
+    def restored():
+        seen[:] = [window.outer_geometry()]
+        return "_NET_WM_STATE_MAXIMIZED_VERT" not in window.states() and predicate(seen[0])
+
+    try:
+        wait_until(restored, 10.0, what, interval=0.2)
+    except Failure as failure:
+        raise Failure(f"{failure}; the window with its frame has (left, top, width, height) {seen[0]}")
+    return seen[0]
+
+
+def inside(box, area):
+    return (box[0] >= area[0] and box[1] >= area[1] and box[0] + box[2] <= area[0] + area[2]
+            and box[1] + box[3] <= area[1] + area[3])
+
+
+def restore_on_small_screen(context):
+    """On a school-sized screen the restored window stays on it, title bar and all."""
+    window = context.window
+    window.wait_maximised()
+    restore_by_title_bar(context, window)
+    screen = (0, 0, context.session.width, context.session.height)
+    outer = wait_restored(context, window, lambda outer: inside(outer, screen),
+                          f"the restored window to lie within the {screen[2]} x {screen[3]} screen")
+    # The title bar, and with it the way back to the maximised window, is in reach.
+    check(outer[1] >= 0, f"the restored window's title bar lies above the screen: {outer}")
+    window.click_close_box()
+    check_clean_exit(context)
+
+
+for _width, _height in ((1024, 768), (1366, 768)):
+    scenario(f"restore-{_width}x{_height}", screen=(_width, _height))(restore_on_small_screen)
+
+
+@scenario("restore-designed", screen=(2560, 1700))
+def restore_where_the_screen_has_room(context):
+    """On a screen with room for them, the restored window has its designed bounds."""
+    window = context.window
+    window.wait_maximised()
+    restore_by_title_bar(context, window)
+    wait_restored(context, window, lambda outer: outer == DESIGNED_BOUNDS,
+                  f"the restored window to have its designed bounds {DESIGNED_BOUNDS}")
+    window.click_close_box()
+    check_clean_exit(context)
+
+
+DESIGNED_BOUNDS = (50, 312, 1210, 1313)
+START_BOX = (CONTROL_PANEL[0] + 336, CONTROL_PANEL[1] + 20, 129, 25)
+
+
+@scenario("keyboard")
+def keyboard_alone(context):
+    """The first Space starts; Space on Stop and Weiter keeps the focus on the button in their place;
+    Return and Enter press a button too; the program never ends on its own."""
+    window, session = context.window, context.session
+    window.wait_maximised()
+    view = window.expect([Pixel("planet disc", *in_scene(432, 250), GREY)])
+    check(has_focus(view, START_BOX), "Start does not show the focus when the window opens")
+    stop_width = caption_width(view, STOP_OR_WEITER_BOX)
+
+    session.key("space")
+    window.wait_pixel_changes(*in_scene(432, 250))
+    session.key("Tab")
+    window.wait_pixel(*(STOP_OR_WEITER_BOX[0] + 20, STOP_OR_WEITER_BOX[1] + 3), dark,
+                      what="Stop to take the focus from Tab")
+    for key, offered in (("space", "Weiter"), ("space", "Stop"), ("Return", "Weiter"), ("KP_Enter", "Stop")):
+        session.key(key)
+        if offered == "Weiter":
+            wait_caption(window, STOP_OR_WEITER_BOX, lambda width: width >= stop_width + 5,
+                         f"{key} on Stop to offer Weiter")
+        else:
+            wait_caption(window, STOP_OR_WEITER_BOX, lambda width: abs(width - stop_width) <= 2,
+                         f"{key} on Weiter to offer Stop")
+        check(not context.program.ended(), f"{key} ended the program{output_tail(context)}")
+        check(has_focus(window.view(), STOP_OR_WEITER_BOX),
+              f"after {key} the focus is not on {offered}, the button in the pressed one's place")
+    window.click_close_box()
     check_clean_exit(context)

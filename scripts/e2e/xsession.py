@@ -36,22 +36,23 @@ FOREIGN_VARIABLES = (
 
 
 class Scenario:
-    def __init__(self, name, function, window_manager, default):
+    def __init__(self, name, function, window_manager, default, screen):
         self.name, self.function = name, function
-        self.window_manager, self.default = window_manager, default
+        self.window_manager, self.default, self.screen = window_manager, default, screen
         self.doc = (function.__doc__ or "").strip().splitlines()[0] if function.__doc__ else ""
 
 
 SCENARIOS = {}
 
 
-def scenario(name, window_manager=True, default=True):
-    """Registers run(context) as a scenario; each run gets a fresh X server and a fresh program."""
+def scenario(name, window_manager=True, default=True, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
+    """Registers run(context) as a scenario; each run gets a fresh X server of the screen size given
+    and a fresh program."""
 
     def register(function):
         if name in SCENARIOS:
             raise ValueError(f"scenario {name} defined twice")
-        SCENARIOS[name] = Scenario(name, function, window_manager, default)
+        SCENARIOS[name] = Scenario(name, function, window_manager, default, screen)
         return function
 
     return register
