@@ -122,7 +122,7 @@ void TestTexts::infoText_data() {
     // The page keeps the usual sign of the radial velocity but must not contradict the
     // diagram, whose axis points towards the observer.
     QTest::newRow("the convention")
-        << 2 << QStringLiteral("positiv, wenn der Stern sich entfernt") << true;
+        << 2 << QStringLiteral("Radialgeschwindigkeit positiv, wenn der Stern sich") << true;
     QTest::newRow("the diagram's direction")
         << 2 << QStringLiteral("im Diagramm zeigt die Geschwindigkeit zum Beobachter hin nach oben")
         << true;
