@@ -28,7 +28,7 @@ take_away() {
   [ $# -gt 0 ] || return 0
   planned=$(apt-get -s "$how" "$@" | awk '/^(Purg|Remv) / { print $2 }' | LC_ALL=C sort)
   if [ "$planned" != "$(printf '%s\n' "$@" | LC_ALL=C sort)" ]; then
-    echo "e2e-installed: apt-get $how $* would take away" $planned >&2
+    echo "e2e-installed: apt-get $how $* would take away $(tr '\n' ' ' <<<"$planned")" >&2
     return 1
   fi
   apt-get "$how" -y "$@" >/dev/null
@@ -91,7 +91,7 @@ save_package() {
 }
 
 install_package() {
-  states=$(mktemp) added=$(mktemp) saved= was_auto=0 was_held=0
+  states=$(mktemp) added=$(mktemp) saved='' was_auto=0 was_held=0
   package_states >"$states"
   local options=(-y --reinstall --allow-downgrades)
   if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)" = installed ]; then
