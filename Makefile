@@ -44,9 +44,11 @@ validate: package
 	bash packaging/validate.sh $(DEB)
 
 # The end-to-end scenarios (default set, or those named in E2E_INSTALLED) against the program
-# as the package installs it; see packaging/e2e-installed.sh.
+# as the package installs it; see packaging/e2e-installed.sh. On CI (as root) also the same on
+# a machine that has the package already, which must get it back (packaging/test-reinstall.sh).
 e2e-installed: package
 	bash packaging/e2e-installed.sh $(DEB) $(E2E_INSTALLED)
+	bash packaging/test-reinstall.sh $(DEB)
 
 # docs/screenshot.png, shown by the README and the AppStream metadata.
 screenshot: build

@@ -9,6 +9,7 @@ inline constexpr const char* TurnForward = ":/pictures/turn_forward.png";   // I
 inline constexpr const char* TurnBackward = ":/pictures/turn_backward.png"; // Image4, 120 x 120
 inline constexpr const char* Info = ":/pictures/info.png";                  // Image5, 460 x 533
 inline constexpr const char* Icon = ":/pictures/icon.png";                  // 32 x 32
+inline constexpr const char* Icon48 = ":/pictures/icon-48.png";
 inline constexpr const char* Icon64 = ":/pictures/icon-64.png";
 inline constexpr const char* Icon128 = ":/pictures/icon-128.png";
 inline constexpr const char* Icon256 = ":/pictures/icon-256.png";

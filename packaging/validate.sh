@@ -34,7 +34,7 @@ id=$(sed -n 's|^ *<id>\(.*\)</id> *$|\1|p' "$metainfo")
 [ "$(basename "$metainfo" .metainfo.xml)" = "$id" ] || fail "metainfo file $(basename "$metainfo") is not named after the id $id"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 [ "$icon" = "$id" ] || fail "the desktop entry's icon $icon is not the id $id"
-for size in 32 64 128 256; do
+for size in 32 48 64 128 256; do
   png=$tree/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
   if [ ! -f "$png" ]; then
     fail "no ${size}x${size} icon $icon.png"

@@ -11,12 +11,12 @@ packages=(
   fonts-liberation fontconfig qt6-translations-l10n
   xvfb openbox xdotool libxtst6 x11-utils imagemagick xclip strace
   clang-format clang-tidy
-  python3 desktop-file-utils appstream dpkg-dev file
+  python3 desktop-file-utils appstream dpkg-dev dpkg-repack file
 )
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then
     missing+=("$p")
   fi
 done

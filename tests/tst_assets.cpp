@@ -123,6 +123,7 @@ void TestAssets::pictures_data() {
     QTest::newRow("turn backward") << Pictures::TurnBackward << QSize(120, 120);
     QTest::newRow("info") << Pictures::Info << QSize(460, 533);
     QTest::newRow("icon") << Pictures::Icon << QSize(32, 32);
+    QTest::newRow("icon 48") << Pictures::Icon48 << QSize(48, 48);
     QTest::newRow("icon 64") << Pictures::Icon64 << QSize(64, 64);
     QTest::newRow("icon 128") << Pictures::Icon128 << QSize(128, 128);
     QTest::newRow("icon 256") << Pictures::Icon256 << QSize(256, 256);
@@ -440,6 +441,7 @@ void TestAssets::icon_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("size");
     QTest::newRow("32") << Pictures::Icon << 32;
+    QTest::newRow("48") << Pictures::Icon48 << 48;
     QTest::newRow("64") << Pictures::Icon64 << 64;
     QTest::newRow("128") << Pictures::Icon128 << 128;
     QTest::newRow("256") << Pictures::Icon256 << 256;
@@ -471,9 +473,19 @@ void TestAssets::icon() {
     QVERIFY(star.center().x() < size / 2 && star.center().y() > size / 2);
     QVERIFY(planet.center().y() < size / 2);
     QVERIFY(planet.center().y() <= orbit.top() + 3 * unit);
+    // The 32 icon keeps its four colours exact; the larger ones are smoothed, which an
+    // enlarged copy of it would not be.
+    const QSet<QRgb> exact{grey(0), grey(153), qRgb(255, 255, 0), qRgb(96, 132, 249)};
+    int shades = 0;
+    for (QRgb c : colours(img))
+        shades += exact.contains(c) ? 0 : 1;
+    if (size == 32)
+        QCOMPARE(shades, 0);
+    else
+        QVERIFY2(shades >= 20, qPrintable(QString::number(shades)));
     // Drawn at its own size rather than enlarged: some aligned unit-sized block is not of
     // one colour.
-    if (size > 32) {
+    if (size > 32 && size % 32 == 0) {
         const int block = size / 32;
         bool mixed = false;
         for (int y = 0; y < size && !mixed; y += block)

@@ -265,12 +265,12 @@ constexpr double TextLeft = 14.0, TextRight = 446.0;
 
 // Paragraphs of the info text; {braces} mark underlined words, \u00AD marks where a word may
 // be hyphenated at a line's end.
-const char* const InfoTitle = "Exoplaneten und die Sternpendelmethode";
+const char* const InfoTitle = "Exoplaneten und die Sternpendelsmethode";
 const char* const InfoParagraphs[] = {
-    "Planeten, die ferne Sterne um\u00ADkreisen, sind viel zu licht\u00ADschwach, als dass man sie "
-    "unmittel\u00ADbar beobachten könnte. Stern und Planet ziehen einander jedoch an, und beide "
-    "bewegen sich um einen gemein\u00ADsamen Schwer\u00ADpunkt. Liegt die Bahn günstig, so bewegt "
-    "sich der Stern dabei perio\u00ADdisch auf den Beobachter zu und wieder von ihm weg.",
+    "Planeten, die ferne Sterne um\u00ADkreisen, sind meist viel zu licht\u00ADschwach, als dass "
+    "man sie unmittel\u00ADbar beobachten könnte. Stern und Planet ziehen einander jedoch an, und "
+    "beide bewegen sich um einen gemein\u00ADsamen Schwer\u00ADpunkt. Liegt die Bahn günstig, so "
+    "bewegt sich der Stern dabei perio\u00ADdisch auf den Beobachter zu und wieder von ihm weg.",
     "Die Bewegung zeigt sich im {optischen} {Doppler\u00ADeffekt}: Nähert sich der Stern, so sind "
     "die Spektral\u00ADlinien seines Lichts zum Blauen hin ver\u00ADschoben, sonst zum Roten. "
     "Daraus "
@@ -279,15 +279,16 @@ const char* const InfoParagraphs[] = {
     "Richtung des Beob\u00ADachters. Da der Beob\u00ADachter die Bahn\u00ADneigung in der Regel "
     "nicht kennt, "
     "liefert das Ver\u00ADfahren nur Mindest\u00ADwerte der Bahn\u00ADgeschwindig\u00ADkeit.",
-    "Das Programm simuliert die Bewegung eines Planeten und seines Sterns um den gemein\u00ADsamen "
-    "Schwer\u00ADpunkt. Die Neigung der Bahn und die Masse des Planeten lassen sich verändern. Die "
-    "Bewegung wird drei\u00ADdimen\u00ADsional dar\u00ADgestellt; ein Dia\u00ADgramm zeigt die "
+    "Das Programm simuliert die Bewegung eines Planeten und seines Sterns um den "
+    "gemein\u00ADsamen Schwer\u00ADpunkt. Bahn\u00ADneigung und Planeten\u00ADmasse "
+    "lassen sich verändern. Die Bewegung wird drei\u00ADdimen\u00ADsional "
+    "dar\u00ADgestellt; ein Dia\u00ADgramm zeigt die "
     "Ge\u00ADschwin\u00ADdig\u00ADkeiten, die der Beob\u00ADachter aus der "
-    "Doppler\u00ADverschie\u00ADbung der "
-    "Spektral\u00ADlinien messen würde. Nach üblicher Vereinbarung ist die "
-    "Radial\u00ADgeschwindig\u00ADkeit "
-    "positiv, wenn der Stern sich vom Beobachter entfernt, und negativ, wenn er sich nähert.",
-    "Ziel des Programms ist es zu zeigen, wie sich veränderte Bahn\u00ADparameter auf die "
+    "Doppler\u00ADverschie\u00ADbung messen würde. Vereinbarungs\u00ADgemäß ist die "
+    "Radial\u00ADgeschwindig\u00ADkeit positiv, wenn der Stern sich entfernt, und "
+    "negativ, wenn er sich nähert; im Dia\u00ADgramm zeigt die Geschwindig\u00ADkeit "
+    "zum Beob\u00ADachter hin nach oben.",
+    "Ziel des Programms ist es, zu zeigen, wie sich veränderte Bahn\u00ADparameter auf die "
     "Ge\u00ADschwin\u00ADdig\u00ADkeits\u00ADkurve auswirken.",
 };
 
@@ -419,6 +420,9 @@ QImage drawInfo() {
     const QFontMetricsF titleMetrics(titleFont);
     const QString title = QString::fromUtf8(InfoTitle);
     const QRectF titleInk = titleMetrics.tightBoundingRect(title);
+    const bool debug = qEnvironmentVariableIsSet("MAKE_ASSETS_DEBUG");
+    if (debug)
+        QTextStream(stdout) << "info title: " << title << '\n';
     p.setFont(titleFont);
     p.drawText(QPointF((TextLeft + TextRight) / 2.0 - titleInk.center().x(), 19.0 - titleInk.top()),
                title);
@@ -446,17 +450,20 @@ QImage drawInfo() {
         double natural = 0;
         for (const LineWord& w : line.words)
             natural += fm.horizontalAdvance(w.text);
-        // For rewording the text: each line with the room its word spaces take up.
-        if (qEnvironmentVariableIsSet("MAKE_ASSETS_DEBUG")) {
-            QString text;
+        // For rewording the text, and for the test that reads it: each line with its paragraph
+        // and the room its word spaces take up.
+        if (debug) {
+            QStringList words;
             for (const LineWord& w : line.words)
-                text += w.text + u' ';
-            QTextStream(stdout) << QString::number(TextRight - TextLeft - natural, 'f', 1) << "  "
-                                << text << '\n';
+                words << w.text;
+            QTextStream(stdout) << "info line " << line.paragraph << ' '
+                                << QString::number(TextRight - TextLeft - natural, 'f', 1) << ": "
+                                << words.join(u' ') << '\n';
         }
         const int gaps = int(line.words.size()) - 1;
-        const double gap =
-            (line.last || gaps == 0) ? space : (TextRight - TextLeft - natural) / gaps;
+        const double justified = gaps == 0 ? space : (TextRight - TextLeft - natural) / gaps;
+        // A paragraph's last line keeps plain spaces, unless it fits only with shrunk ones.
+        const double gap = line.last ? std::min(space, justified) : justified;
         double x = TextLeft;
         for (int k = 0; k < line.words.size(); ++k) {
             const LineWord& w = line.words[k];
@@ -563,7 +570,7 @@ int main(int argc, char** argv) {
     ok = save(mirrorTurn(forward), dir, QStringLiteral("turn_backward.png")) && ok;
     ok = save(drawInfo(), dir, QStringLiteral("info.png")) && ok;
     ok = save(drawIcon(32), dir, QStringLiteral("icon.png")) && ok;
-    for (int size : {64, 128, 256})
+    for (int size : {48, 64, 128, 256})
         ok = save(drawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size)) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts a teacher reads beside the controls: the info page as make-assets lays it out
+// (the committed pictures must be that tool's drawing), and the German description that
+// software centres show.
+#include "Unit1.h"
+#include "pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+QString sourceFile(const char* path) {
+    return QStringLiteral(STERNPENDEL_SOURCE_DIR "/") + QLatin1String(path);
+}
+
+} // namespace
+
+class TestTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void committedPicturesAreTheToolsDrawing();
+    void infoTitleNamesTheMethodAsTheCaption();
+    void infoText_data();
+    void infoText();
+    void germanDescription_data();
+    void germanDescription();
+
+private:
+    QTemporaryDir Drawn;
+    QString InfoTitle;
+    QStringList InfoParagraphs; // as read, hyphenations at line ends undone
+    int InfoLines = 0;
+};
+
+// Draws every picture afresh and reads the info page's text as the tool reports its lines:
+// "info title: TEXT" and "info line PARAGRAPH ROOM: TEXT".
+void TestTexts::initTestCase() {
+    InitPictures();
+    QVERIFY(Drawn.isValid());
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MAKE_ASSETS_DEBUG"), QStringLiteral("1"));
+    // The drawing tool's own leaks (fontconfig's caches) are no fault of the program.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(MAKE_ASSETS), {Drawn.path()});
+    QVERIFY(tool.waitForFinished(120000));
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+             tool.readAllStandardError().constData());
+
+    static const QRegularExpression lineFormat(QStringLiteral("^info line (\\d+) [-0-9.]+: (.*)$"));
+    int lastParagraph = -1;
+    for (const QString& row : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n')) {
+        if (row.startsWith(QLatin1String("info title: "))) {
+            InfoTitle = row.mid(12);
+            continue;
+        }
+        const QRegularExpressionMatch m = lineFormat.match(row);
+        if (!m.hasMatch())
+            continue;
+        ++InfoLines;
+        const int paragraph = m.captured(1).toInt();
+        const QString text = m.captured(2);
+        if (paragraph != lastParagraph) {
+            InfoParagraphs << text;
+            lastParagraph = paragraph;
+        } else if (InfoParagraphs.last().endsWith(u'-')) {
+            InfoParagraphs.last().chop(1);
+            InfoParagraphs.last() += text;
+        } else {
+            InfoParagraphs.last() += u' ' + text;
+        }
+    }
+    QVERIFY(!InfoTitle.isEmpty());
+    // The picture's bands of text (tst_assets) are these lines.
+    QCOMPARE(InfoLines, 24);
+    QCOMPARE(InfoParagraphs.size(), 4);
+}
+
+// A text changed in the tool shows only once the pictures are drawn again and committed:
+// the tool draws exactly the pictures the program carries, pixel for pixel.
+void TestTexts::committedPicturesAreTheToolsDrawing() {
+    const QStringList carried = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
+    const QStringList drawn = QDir(Drawn.path()).entryList(QDir::Files);
+    QCOMPARE(drawn, carried);
+    for (const QString& name : carried) {
+        const QImage committed =
+            QImage(QStringLiteral(":/pictures/") + name).convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = QImage(Drawn.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!committed.isNull() && committed == fresh, qPrintable(name));
+    }
+}
+
+// The page and the window's caption call the method by one word.
+void TestTexts::infoTitleNamesTheMethodAsTheCaption() {
+    TForm1 form;
+    const QStringList caption = form.windowTitle().split(u' ', Qt::SkipEmptyParts);
+    QVERIFY(!caption.isEmpty());
+    const QString method = caption.last();
+    QVERIFY2(method.endsWith(QLatin1String("methode")), qPrintable(method));
+    QVERIFY2(InfoTitle.split(u' ').contains(method),
+             qPrintable(InfoTitle + QStringLiteral(" / ") + method));
+}
+
+void TestTexts::infoText_data() {
+    QTest::addColumn<int>("paragraph");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<bool>("present");
+    // Some planets have been seen directly.
+    QTest::newRow("most planets are too faint")
+        << 0 << QStringLiteral("sind meist viel zu lichtschwach") << true;
+    // The page keeps the usual sign of the radial velocity but must not contradict the
+    // diagram, whose axis points towards the observer.
+    QTest::newRow("the convention")
+        << 2 << QStringLiteral("Radialgeschwindigkeit positiv, wenn der Stern sich") << true;
+    QTest::newRow("the diagram's direction")
+        << 2 << QStringLiteral("im Diagramm zeigt die Geschwindigkeit zum Beobachter hin nach oben")
+        << true;
+    QTest::newRow("comma of the infinitive")
+        << 3 << QStringLiteral("ist es, zu zeigen, wie") << true;
+}
+
+void TestTexts::infoText() {
+    QFETCH(int, paragraph);
+    QFETCH(QString, phrase);
+    QFETCH(bool, present);
+    const QString& text = InfoParagraphs.at(paragraph);
+    QVERIFY2(text.contains(phrase) == present, qPrintable(text));
+}
+
+void TestTexts::germanDescription_data() {
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<bool>("present");
+    // "antworten" for a curve that responds is English put into German words.
+    QTest::newRow("the curve reacts")
+        << QStringLiteral("wie die Geschwindigkeitskurve darauf reagiert") << true;
+    QTest::newRow("no anglicism") << QStringLiteral("antwortet") << false;
+}
+
+void TestTexts::germanDescription() {
+    QFETCH(QString, phrase);
+    QFETCH(bool, present);
+    QFile file(sourceFile("packaging/io.github.sternpendel.sternpendel.metainfo.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString german;
+    bool inDescription = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("description"))
+            inDescription = true;
+        else if (xml.isEndElement() && xml.name() == QLatin1String("description"))
+            inDescription = false;
+        else if (inDescription && xml.isStartElement() && xml.name() == QLatin1String("p") &&
+                 xml.attributes().value(QLatin1String("xml:lang")) == QLatin1String("de"))
+            german += xml.readElementText().simplified() + u' ';
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(!german.isEmpty());
+    QVERIFY2(german.contains(phrase) == present, qPrintable(german));
+}
+
+QTEST_MAIN(TestTexts)
+#include "tst_texts.moc"
