@@ -67,8 +67,8 @@ QImage Picture(const char* resource) {
 
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (const char* resource :
-         {Pictures::Icon, Pictures::Icon64, Pictures::Icon128, Pictures::Icon256}) {
+    for (const char* resource : {Pictures::Icon, Pictures::Icon48, Pictures::Icon64,
+                                 Pictures::Icon128, Pictures::Icon256}) {
         const QImage picture = Picture(resource);
         if (!picture.isNull()) {
             icon.addPixmap(QPixmap::fromImage(picture));

@@ -413,7 +413,10 @@ void TestLayout::window() {
     QVERIFY(style != nullptr);
     QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
     CompareFont(form.font(), QStringLiteral("window"));
-    QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
+    for (const int side : {32, 48, 64, 128, 256}) {
+        QVERIFY2(form.windowIcon().availableSizes().contains(QSize(side, side)),
+                 qPrintable(QString::number(side)));
+    }
     QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(32, 32)));
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags.testFlag(Qt::Window));
