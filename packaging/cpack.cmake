@@ -14,7 +14,7 @@ radial-velocity method. A star and its planet circle their common barycentre
 in a perspective scene, watched by a telescope; next to it the star's velocity
 towards that telescope is drawn over time. Pupils and teachers change the
 inclination of the orbit, the planet's mass and the shape of the orbit, and
-see at once how the velocity curve answers. All texts are German.")
+see at once how the velocity curve responds. All texts are German.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Directories the package creates get the usual modes whatever the umask of the build.
