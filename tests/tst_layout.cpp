@@ -557,7 +557,7 @@ void TestLayout::returnPressesAButton_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Return") << int(Qt::Key_Return);
     QTest::newRow("Enter") << int(Qt::Key_Enter);
-    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter | Qt::KeypadModifier);
+    QTest::newRow("Enter on the keypad") << (int(Qt::Key_Enter) | int(Qt::KeypadModifier));
     QTest::newRow("Space") << int(Qt::Key_Space);
 }
 
