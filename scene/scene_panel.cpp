@@ -258,12 +258,14 @@ void TScenePanel::EnsureOverlaySize() {
     if (Overlay.size() != size()) {
         Overlay = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         Overlay.fill(Qt::transparent);
-        Surface = QImage(size(), QImage::Format_RGB32);
-        Surface.fill(Qt::black);
     }
 }
 
 void TScenePanel::Compose(const QRegion& region) {
+    if (Surface.size() != size()) {
+        Surface = QImage(size(), QImage::Format_RGB32);
+        Surface.fill(Qt::black);
+    }
     QPainter painter(&Surface);
     painter.setClipRegion(region);
     PaintRetained(painter);
@@ -329,26 +331,28 @@ void TScenePanel::showEvent(QShowEvent* event) {
 void TScenePanel::paintEvent(QPaintEvent* event) {
     EnsureOverlaySize();
     WipePendingDamage();
-    // The scene is composed at its own size and then shown scaled pixel by pixel: a device
-    // pixel shows the scene pixel its centre lies in, so that at any device pixel ratio the
-    // screen holds exactly the unscaled scene, single dots and 1-pixel outlines included.
-    // At a fractional ratio a repainted device pixel may have its centre in the scene pixel
-    // next to the area, so the area is composed a pixel wider.
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1) {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        PaintRetained(painter);
+        painter.drawImage(0, 0, Overlay);
+        return;
+    }
+    // Elsewhere the scene is composed at its own size and then shown pixel by pixel: a device
+    // pixel shows the scene pixel its centre lies in, so that the screen holds exactly the
+    // unscaled scene, single dots and 1-pixel outlines included. A repainted device pixel may
+    // have its centre in the scene pixel next to the area, so the area is composed a pixel
+    // wider.
     QRegion composed;
     for (const QRect& area : event->region()) {
         composed += area.adjusted(-1, -1, 1, 1) & rect();
     }
     Compose(composed);
-    QPainter painter(this);
-    const qreal ratio = devicePixelRatioF();
-    if (ratio == 1) {
-        painter.setClipRegion(event->region());
-        painter.drawImage(0, 0, Surface);
-        return;
-    }
-    // No clip of our own: the logical area would round away the device pixels it only partly
-    // covers, which Qt repaints all the same. Qt's own clip keeps to what it repaints.
     ScaleToDevice(composed, ratio);
+    // Clipped to the wider area: the logical area would round away device pixels it covers
+    // only in part, which Qt repaints all the same. Qt's own clip keeps to what it repaints.
+    QPainter painter(this);
     painter.setClipRegion(composed);
     painter.drawImage(QPointF(0, 0), DeviceSurface);
 }

@@ -146,9 +146,11 @@ private:
 
     std::vector<std::unique_ptr<TSceneItem>> Items;
     std::vector<TSceneItem*> Stacking;
-    QImage Overlay;       // direct drawing, transparent where nothing was drawn
-    QImage Surface;       // the scene as the screen shows it, at the panel's own size
-    QImage DeviceSurface; // the same at the screen's device pixel ratio, where that is not 1
+    QImage Overlay; // direct drawing, transparent where nothing was drawn
+    // Where the device pixel ratio is not 1: the scene as the screen shows it, at the panel's
+    // own size, and the same scaled to device pixels.
+    QImage Surface;
+    QImage DeviceSurface;
     QPainter DirectPainter;
     QRect DirectDirty;
     // Areas whose repaint is due for a cause that wipes direct drawing; a fixed array, so
