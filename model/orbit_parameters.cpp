@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 void ApplyInclination(TOrbitState& state, int position) {
     state.Inclination = static_cast<double>((Extended(position) * Pi) / 180);
@@ -20,7 +20,7 @@ void ApplyPlanetMass(TOrbitState& state, int position) {
 
 void UpdatePlanetRadius(TOrbitState& state) {
     const Extended q = Extended(state.PlanetMass) / Extended(state.StarMass);
-    const Extended p = std::exp(0.333L * std::log(q));
+    const Extended p = Exp(0.333L * Ln(q));
     state.PlanetRadius = Round(p * 15);
 }
 
@@ -70,4 +70,4 @@ void SetFrameCorners(TOrbitState& state) {
     state.FrameCorners[3] = {210, -250, 0};
 }
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI
