@@ -26,6 +26,11 @@ inline constexpr int Bias = 16383;
 inline constexpr int MaxBiased = 0x7fff;
 inline constexpr std::uint64_t IntegerBit = std::uint64_t(1) << 63;
 
+// std::bit_cast, which not every standard library of C++20 compilers has yet.
+template <typename To, typename From> constexpr To BitCast(const From& from) {
+    return __builtin_bit_cast(To, from);
+}
+
 constexpr TUInt128 Make128(std::uint64_t high, std::uint64_t low) {
     return TUInt128(high) << 64 | low;
 }
@@ -114,7 +119,7 @@ public:
         }
         bytes.Byte[8] = static_cast<unsigned char>(SignExponent);
         bytes.Byte[9] = static_cast<unsigned char>(SignExponent >> 8);
-        return std::bit_cast<long double>(bytes);
+        return soft_detail::BitCast<long double>(bytes);
     }
 #else
     explicit constexpr operator long double() const;
@@ -313,7 +318,7 @@ constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
 
 constexpr TSoftExtended TSoftExtended::FromDouble(double value) {
     using namespace soft_detail;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const int biased = int(bits >> 52) & 0x7ff;
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
@@ -338,7 +343,7 @@ constexpr TSoftExtended TSoftExtended::FromLongDouble(long double value) {
     struct TBytes {
         unsigned char Byte[sizeof(long double)];
     };
-    const TBytes bytes = std::bit_cast<TBytes>(value);
+    const TBytes bytes = BitCast<TBytes>(value);
     std::uint64_t significand = 0;
     for (int i = 7; i >= 0; --i) {
         significand = significand << 8 | bytes.Byte[i];
@@ -346,7 +351,7 @@ constexpr TSoftExtended TSoftExtended::FromLongDouble(long double value) {
     return FromBits(static_cast<std::uint16_t>(bytes.Byte[9] << 8 | bytes.Byte[8]), significand);
 #elif LDBL_MANT_DIG == 113
     // binary128: the same exponent, a 112-bit fraction to round to 63 bits.
-    const TUInt128 bits = __builtin_bit_cast(TUInt128, value);
+    const TUInt128 bits = BitCast<TUInt128>(value);
     const bool negative = (bits >> 127) != 0;
     const int biased = int(bits >> 112) & 0x7fff;
     const TUInt128 fraction = bits & ((TUInt128(1) << 112) - 1);
@@ -375,15 +380,15 @@ constexpr TSoftExtended::operator long double() const {
     // Exact: binary128 holds every extended value.
     const TUInt128 sign = TUInt128(IsNegative() ? 1 : 0) << 127;
     if (IsZero()) {
-        return __builtin_bit_cast(long double, sign);
+        return BitCast<long double>(sign);
     }
     if (!IsFinite()) {
         const TUInt128 fraction = TUInt128(Significand & ~IntegerBit) << 49;
-        return __builtin_bit_cast(long double, sign | TUInt128(MaxBiased) << 112 | fraction);
+        return BitCast<long double>(sign | TUInt128(MaxBiased) << 112 | fraction);
     }
     const TUnpacked u = Unpack();
     const TUInt128 fraction = TUInt128(u.Significand & ~IntegerBit) << 49;
-    return __builtin_bit_cast(long double, sign | TUInt128(u.Exponent + Bias) << 112 | fraction);
+    return BitCast<long double>(sign | TUInt128(u.Exponent + Bias) << 112 | fraction);
 #else
     return static_cast<double>(*this);
 #endif
@@ -399,15 +404,15 @@ constexpr TSoftExtended::operator double() const {
         if (IsNaN()) {
             fraction |= std::uint64_t(1) << 51;
         }
-        return std::bit_cast<double>(sign | std::uint64_t(0x7ff) << 52 | fraction);
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52 | fraction);
     }
     if (IsZero()) {
-        return std::bit_cast<double>(sign);
+        return BitCast<double>(sign);
     }
     const TUnpacked u = Unpack();
     int biased = u.Exponent + 1023;
     if (biased >= 0x7ff) {
-        return std::bit_cast<double>(sign | std::uint64_t(0x7ff) << 52);
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
     }
     // 53 of the 64 bits stay; a subnormal keeps fewer.
     const int shift = 11 + (biased < 1 ? 1 - biased : 0);
@@ -418,13 +423,13 @@ constexpr TSoftExtended::operator double() const {
         ++kept; // a carry into bit 53 moves the exponent on by itself
     }
     if (biased < 1) {
-        return std::bit_cast<double>(sign | kept);
+        return BitCast<double>(sign | kept);
     }
     const std::uint64_t bits = (std::uint64_t(biased - 1) << 52) + kept;
     if ((bits >> 52) >= 0x7ff) {
-        return std::bit_cast<double>(sign | std::uint64_t(0x7ff) << 52);
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
     }
-    return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | bits);
 }
 
 constexpr long TSoftExtended::RoundToLong() const {

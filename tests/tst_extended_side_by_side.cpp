@@ -72,8 +72,11 @@ void TestExtendedSideBySide::everyPositionOfEveryControl() {
     QFETCH(int, swept);
     long velocities = 0;
     long velocityDifferences = 0;
+    // Every combination of the other controls' ends, or (STERNPENDEL_SIDE_BY_SIDE_ENDS=2)
+    // all at their minimum and all at their maximum.
+    const bool twoEnds = qEnvironmentVariableIntValue("STERNPENDEL_SIDE_BY_SIDE_ENDS") == 2;
     for (int position = Controls[swept].Minimum; position <= Controls[swept].Maximum; ++position) {
-        for (int ends = 0; ends < 16; ++ends) {
+        for (int ends = 0; ends < 16; ends += twoEnds ? 15 : 1) {
             const TPositions at = At(swept, position, ends);
             TModelTrace hardware;
             TModelTrace soft;
