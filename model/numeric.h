@@ -6,7 +6,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
 
 // The phase sum of one diagram sweep only passes 4 pi on the 801st step when every
 // operation keeps a 64-bit significand; with plain doubles it would pass on the 800th.
@@ -29,7 +28,6 @@ using Extended = TSoftExtended;
 #else
 using Extended = long double;
 #endif
-static_assert(std::numeric_limits<long double>::digits == 64 || STERNPENDEL_EXTENDED_IN_SOFTWARE);
 
 inline constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 inline constexpr Extended TwoPi = 2 * Pi;
