@@ -85,10 +85,11 @@ long double Operand(TRandom& random, Range range) {
 // of an all-ones significand, a near-cancellation, zeros.
 std::vector<std::pair<long double, long double>> HardPairs(TRandom& random) {
     std::vector<std::pair<long double, long double>> pairs;
-    const long double specials[] = {0.0L,          -0.0L,    1.0L,      -1.0L, LDBL_MIN, -LDBL_MIN,
-                                    LDBL_TRUE_MIN, LDBL_MAX, -LDBL_MAX, 0.5L,  3.0L};
-    for (long double a : specials) {
-        for (long double b : specials) {
+    const long double edgeValues[] = {0.0L,      -0.0L,     1.0L,          -1.0L,
+                                      LDBL_MIN,  -LDBL_MIN, LDBL_TRUE_MIN, LDBL_MAX,
+                                      -LDBL_MAX, 0.5L,      3.0L};
+    for (long double a : edgeValues) {
+        for (long double b : edgeValues) {
             pairs.push_back({a, b});
         }
     }
