@@ -3,11 +3,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+SOFT_BUILD ?= build-soft
+WASM_BUILD ?= build-wasm
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
-        package validate e2e-installed screenshot
+        package validate e2e-installed screenshot soft-extended wasm wasm-test bench-wasm
 
 all: build
 
@@ -82,5 +84,30 @@ format:
 assets: build
 	./$(BUILD)/tools/make-assets assets
 
+# Everything built with the software extended type on this machine too; the suites but the
+# window's long run.
+soft-extended: deps
+	cmake -S . -B $(SOFT_BUILD) $(CMAKE_FLAGS) -DSTERNPENDEL_SOFT_EXTENDED=ON
+	cmake --build $(SOFT_BUILD) -j $(JOBS)
+	ctest --test-dir $(SOFT_BUILD) --output-on-failure -j $(JOBS) -E '^tst_longrun$$'
+
+# The model as WebAssembly (emscripten, no toolkit), run under Node: its toolkit-free suite
+# and the model tick benchmark. emscripten's own tools run on Node and need Debian's modules.
+EMCC = NODE_PATH=/usr/share/nodejs emcc
+WASM_FLAGS = -std=c++20 -O2 -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math \
+             $(if $(filter true,$(CI)),-Werror) -sWASM_ASYNC_COMPILATION=0 -Imodel
+WASM_MODEL = model/soft_extended_math.cpp model/orbit_motion.cpp model/orbit_parameters.cpp
+
+wasm: deps
+	mkdir -p $(WASM_BUILD)
+	$(EMCC) $(WASM_FLAGS) $(WASM_MODEL) tests/tst_model_core.cpp -o $(WASM_BUILD)/tst_model_core.js
+	$(EMCC) $(WASM_FLAGS) $(WASM_MODEL) bench/bench_model_wasm.cpp -o $(WASM_BUILD)/bench_model.js
+
+wasm-test: wasm
+	node $(WASM_BUILD)/tst_model_core.js
+
+bench-wasm: wasm
+	node $(WASM_BUILD)/bench_model.js
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD)

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 void ComputeCircularPositions(TOrbitState& state) {
     const auto [s, c] = SinCos(state.Phase);
@@ -24,7 +24,7 @@ void AdvanceTrueAnomaly(TOrbitState& state) {
     // dnu/dt = n (1 + e cos nu)^2 / (1 - e^2)^(3/2), with n = 2 pi AngularRate per tick.
     const Extended e = state.Eccentricity;
     const Extended nu = state.TrueAnomaly;
-    const Extended s = std::sqrt(1 - e * e);
+    const Extended s = Sqrt(1 - e * e);
     const Extended p = s * (s * s);
     const Extended k = e * Cos(nu) + 1;
     const Extended step = ((k * k * TwoPi) * Extended(state.AngularRate)) / p;
@@ -55,7 +55,7 @@ void EllipticVelocity(TOrbitState& state) {
     const Extended nu = state.TrueAnomaly;
     const Extended w = state.PeriastronAngle;
     const Extended A = Sin(state.Inclination) * Extended(state.PlanetMass);
-    const Extended K = A / std::sqrt(1 - e * e);
+    const Extended K = A / Sqrt(1 - e * e);
     state.RadialVelocity = static_cast<double>((Cos(w) * e + Cos(nu + w)) * K);
 }
 
@@ -118,4 +118,4 @@ void RepositionAfterFrameToggle(TOrbitState& state, OrbitKind kind) {
     }
 }
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI

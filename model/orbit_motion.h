@@ -5,7 +5,7 @@
 
 #include "orbit_state.h"
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 void ComputeCircularPositions(TOrbitState& state);
 void CircularVelocity(TOrbitState& state);
@@ -27,4 +27,4 @@ void RepositionBodies(TOrbitState& state, OrbitKind kind);
 void RepositionAfterMassChange(TOrbitState& state, OrbitKind kind);
 void RepositionAfterFrameToggle(TOrbitState& state, OrbitKind kind);
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI

@@ -2,8 +2,10 @@
 #include "orbit_parameters.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdio>
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 void ApplyInclination(TOrbitState& state, int position) {
     state.Inclination = static_cast<double>((Extended(position) * Pi) / 180);
@@ -20,7 +22,7 @@ void ApplyPlanetMass(TOrbitState& state, int position) {
 
 void UpdatePlanetRadius(TOrbitState& state) {
     const Extended q = Extended(state.PlanetMass) / Extended(state.StarMass);
-    const Extended p = std::exp(0.333L * std::log(q));
+    const Extended p = Exp(0.333L * Ln(q));
     state.PlanetRadius = Round(p * 15);
 }
 
@@ -45,11 +47,21 @@ std::string EccentricityText(const TOrbitState& state, std::string_view decimalS
     // General format with 15 significant digits, independent of the C locale; the
     // separator is the user's, passed in by the window.
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, state.Eccentricity,
-                                      std::chars_format::general, 15);
+#if __cpp_lib_to_chars >= 201611L
+    const char* const end = std::to_chars(digits, digits + sizeof digits, state.Eccentricity,
+                                          std::chars_format::general, 15)
+                                .ptr;
+    const char point = '.';
+#else
+    // A standard library without to_chars for doubles (emscripten's): the same format from
+    // printf, whose decimal point is the C locale's.
+    const char* const end =
+        digits + std::snprintf(digits, sizeof digits, "%.15g", state.Eccentricity);
+    const char point = *std::localeconv()->decimal_point;
+#endif
     std::string text;
-    for (const char* c = digits; c != result.ptr; ++c) {
-        if (*c == '.') {
+    for (const char* c = digits; c != end; ++c) {
+        if (*c == point) {
             text.append(decimalSeparator.empty() ? std::string_view(".") : decimalSeparator);
         } else {
             text.push_back(*c);
@@ -70,4 +82,4 @@ void SetFrameCorners(TOrbitState& state) {
     state.FrameCorners[3] = {210, -250, 0};
 }
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 void ApplyInclination(TOrbitState& state, int position);
 void ApplyPlanetMass(TOrbitState& state, int position);
@@ -25,4 +25,4 @@ std::string PeriastronText(const TOrbitState& state);
 // The model points of the orbital-plane frame, in drawing order.
 void SetFrameCorners(TOrbitState& state);
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI

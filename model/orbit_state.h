@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orbit {
+namespace orbit::inline STERNPENDEL_EXTENDED_ABI {
 
 // The selected orbit; never stored, always read from the window's radio buttons.
 enum class OrbitKind { Circle, Ellipse };
@@ -63,4 +63,4 @@ struct TOrbitState {
     double DiagramScale = 0;
 };
 
-} // namespace orbit
+} // namespace orbit::inline STERNPENDEL_EXTENDED_ABI

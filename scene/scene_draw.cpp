@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace scene {
+namespace scene::inline STERNPENDEL_EXTENDED_ABI {
 
 using orbit::Extended;
 using orbit::Round;
@@ -166,4 +166,4 @@ void SnapViewAngle(orbit::TOrbitState& state) {
     state.ViewAngle = state.SceneRotated ? static_cast<double>(orbit::HalfPi) : 0.0;
 }
 
-} // namespace scene
+} // namespace scene::inline STERNPENDEL_EXTENDED_ABI

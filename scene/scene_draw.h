@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace scene {
+namespace scene::inline STERNPENDEL_EXTENDED_ABI {
 
 inline constexpr QPoint SceneCentre{250, 250};
 inline constexpr int EyeDistance = 2000;
@@ -48,4 +48,4 @@ void DrawPlaneFrame(TScenePanel& panel, orbit::TOrbitState& state);
 void OrderBodies(const orbit::TOrbitState& state, TShape& starDisc, TShape& planetDisc);
 void SnapViewAngle(orbit::TOrbitState& state);
 
-} // namespace scene
+} // namespace scene::inline STERNPENDEL_EXTENDED_ABI

@@ -8,6 +8,7 @@ packages=(
   build-essential make cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   libbenchmark-dev
+  emscripten
   fonts-liberation fontconfig qt6-translations-l10n
   xvfb openbox xdotool libxtst6 x11-utils imagemagick xclip strace
   clang-format clang-tidy

@@ -433,7 +433,8 @@ void TestOrbit::sineAndCosineAgreeWithTheLibrary() {
     long double worst = 0;
     for (int i = -150000; i <= 150000; ++i) {
         const long double x = i * 1e-4L;
-        for (long double angle : {x, x * Pi / 1.5L, std::nextafter(Pi * (i % 9) / 2, 100.0L)}) {
+        for (long double angle : {x, static_cast<long double>(x * Pi / 1.5L),
+                                  std::nextafter(Pi * (i % 9) / 2, 100.0L)}) {
             const TSinCos sc = SinCos(angle);
             const long double ds = std::fabs(sc.Sin - std::sin(angle));
             const long double dc = std::fabs(sc.Cos - std::cos(angle));

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The model half of one animation tick, circle and ellipse, where Google Benchmark is not
+// at hand (WebAssembly under Node): each repetition times a batch of ticks, the median of
+// the repetitions is reported.
+#include "orbit_motion.h"
+#include "orbit_parameters.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+using namespace orbit;
+
+namespace {
+
+TOrbitState StartedUp() {
+    TOrbitState s;
+    ApplyDiagramScale(s, 3);
+    ApplyEllipseParameters(s, 40, -314);
+    s.AngularRate = 0.004;
+    ApplyPlanetMass(s, 10);
+    UpdatePlanetRadius(s);
+    ComputeCircularPositions(s);
+    ApplyInclination(s, 90);
+    return s;
+}
+
+volatile double sink = 0;
+
+template <typename Tick> void Report(const char* name, Tick tick) {
+    constexpr int Batch = 20000;
+    constexpr int Repetitions = 15;
+    TOrbitState s = StartedUp();
+    RepositionBodies(s, OrbitKind::Ellipse);
+    for (int i = 0; i < Batch; ++i) {
+        tick(s); // warm-up
+    }
+    std::vector<double> nanoseconds;
+    for (int r = 0; r < Repetitions; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < Batch; ++i) {
+            tick(s);
+            sink = s.RadialVelocity;
+        }
+        const std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - start;
+        nanoseconds.push_back(elapsed.count() / Batch);
+    }
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    std::printf("%-16s median %8.1f ns  (min %8.1f, max %8.1f, %d x %d ticks)\n", name,
+                nanoseconds[Repetitions / 2], nanoseconds.front(), nanoseconds.back(), Repetitions,
+                Batch);
+}
+
+} // namespace
+
+int main() {
+    std::printf("Extended: %s\n", STERNPENDEL_EXTENDED_IN_SOFTWARE ? "software" : "hardware");
+    Report("CircularTick", [](TOrbitState& s) {
+        StepCircularOrbit(s);
+        WrapPhase(s);
+    });
+    Report("EllipticalTick", [](TOrbitState& s) {
+        StepEllipticOrbit(s);
+        WrapTrueAnomaly(s);
+        WrapPhase(s);
+    });
+}

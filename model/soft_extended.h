@@ -1,0 +1,591 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The x87 80-bit extended format in software: 64-bit significand with an explicit integer
+// bit, 15-bit exponent, every operation rounded to nearest with ties to even, as the x87
+// does in its default mode. Where long double is that very format the two agree bit for
+// bit; elsewhere (WebAssembly, ARM64) this type stands in for it.
+#pragma once
+
+#include <bit>
+#include <cfloat>
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
+
+namespace orbit {
+
+__extension__ typedef unsigned __int128 TUInt128;
+
+class TSoftExtended;
+
+// Sine and cosine of one argument, computed together.
+struct TSoftSinCos;
+
+namespace soft_detail {
+
+inline constexpr int Bias = 16383;
+inline constexpr int MaxBiased = 0x7fff;
+inline constexpr std::uint64_t IntegerBit = std::uint64_t(1) << 63;
+
+// std::bit_cast, which not every standard library of C++20 compilers has yet.
+template <typename To, typename From> constexpr To BitCast(const From& from) {
+    return __builtin_bit_cast(To, from);
+}
+
+constexpr TUInt128 Make128(std::uint64_t high, std::uint64_t low) {
+    return TUInt128(high) << 64 | low;
+}
+
+constexpr std::uint64_t High(TUInt128 value) {
+    return std::uint64_t(value >> 64);
+}
+
+constexpr std::uint64_t Low(TUInt128 value) {
+    return std::uint64_t(value);
+}
+
+constexpr int LeadingZeros(TUInt128 value) {
+    const std::uint64_t high = High(value);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(Low(value));
+}
+
+// Shifts right, folding every bit shifted out into the lowest bit, so that rounding still
+// sees that something was there.
+constexpr TUInt128 ShiftRightSticky(TUInt128 value, int count) {
+    if (count <= 0) {
+        return value;
+    }
+    if (count >= 128) {
+        return value != 0 ? 1 : 0;
+    }
+    const TUInt128 lost = value << (128 - count);
+    return (value >> count) | (lost != 0 ? 1 : 0);
+}
+
+// A finite non-zero value as sign, significand with its top bit set, and exponent:
+// Significand * 2^(Exponent - 63).
+struct TUnpacked {
+    bool Negative;
+    int Exponent;
+    std::uint64_t Significand;
+};
+
+} // namespace soft_detail
+
+class TSoftExtended {
+public:
+    constexpr TSoftExtended() = default;
+
+    template <std::integral Integer> constexpr TSoftExtended(Integer value) {
+        if (value == 0) {
+            return;
+        }
+        const bool negative = value < 0;
+        // The magnitude in unsigned arithmetic, so that the most negative value has one too.
+        std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+        if (negative) {
+            magnitude = ~magnitude + 1;
+        }
+        const int zeros = std::countl_zero(magnitude);
+        Significand = magnitude << zeros;
+        SignExponent = Pack(negative, soft_detail::Bias + 63 - zeros);
+    }
+
+    constexpr TSoftExtended(double value) { *this = FromDouble(value); }
+    constexpr TSoftExtended(float value) : TSoftExtended(static_cast<double>(value)) {}
+    constexpr TSoftExtended(long double value) { *this = FromLongDouble(value); }
+
+    static constexpr TSoftExtended FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+        TSoftExtended result;
+        result.SignExponent = signExponent;
+        result.Significand = significand;
+        return result;
+    }
+    constexpr std::uint16_t SignExponentBits() const { return SignExponent; }
+    constexpr std::uint64_t SignificandBits() const { return Significand; }
+
+    explicit constexpr operator double() const;
+    explicit constexpr operator float() const {
+        // Through double rounds twice; nothing in the program converts to float.
+        return static_cast<float>(static_cast<double>(*this));
+    }
+#if LDBL_MANT_DIG == 64
+    // The same format: the conversion is exact, so it may be implicit.
+    constexpr operator long double() const {
+        struct TBytes {
+            unsigned char Byte[sizeof(long double)];
+        } bytes{};
+        for (int i = 0; i < 8; ++i) {
+            bytes.Byte[i] = static_cast<unsigned char>(Significand >> (8 * i));
+        }
+        bytes.Byte[8] = static_cast<unsigned char>(SignExponent);
+        bytes.Byte[9] = static_cast<unsigned char>(SignExponent >> 8);
+        return soft_detail::BitCast<long double>(bytes);
+    }
+#else
+    explicit constexpr operator long double() const;
+#endif
+
+    constexpr bool IsNaN() const {
+        return Biased() == soft_detail::MaxBiased && (Significand << 1) != 0;
+    }
+    constexpr bool IsInfinite() const {
+        return Biased() == soft_detail::MaxBiased && (Significand << 1) == 0;
+    }
+    constexpr bool IsFinite() const {
+        return Biased() != soft_detail::MaxBiased;
+    }
+    constexpr bool IsZero() const {
+        return Biased() == 0 && Significand == 0;
+    }
+    constexpr bool IsNegative() const {
+        return (SignExponent >> 15) != 0;
+    }
+
+    // The nearest integer, halves to even; outside the range of long the x87's integer
+    // indefinite, as lrint gives there.
+    constexpr long RoundToLong() const;
+
+    friend constexpr TSoftExtended operator-(TSoftExtended x) {
+        x.SignExponent ^= 0x8000;
+        return x;
+    }
+    friend constexpr TSoftExtended operator+(TSoftExtended x) {
+        return x;
+    }
+    friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+        return Add(a, b, false);
+    }
+    friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+        return Add(a, b, true);
+    }
+    friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+        return Multiply(a, b);
+    }
+    friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+        return Divide(a, b);
+    }
+    friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
+        return Compare(a, b) == Order::Equal;
+    }
+    friend constexpr bool operator!=(TSoftExtended a, TSoftExtended b) {
+        return !(a == b);
+    }
+    friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) {
+        return Compare(a, b) == Order::Less;
+    }
+    friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) {
+        return Compare(a, b) == Order::Greater;
+    }
+    friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
+        const Order order = Compare(a, b);
+        return order == Order::Less || order == Order::Equal;
+    }
+    friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) {
+        const Order order = Compare(a, b);
+        return order == Order::Greater || order == Order::Equal;
+    }
+
+    constexpr TSoftExtended& operator+=(TSoftExtended b) {
+        return *this = *this + b;
+    }
+    constexpr TSoftExtended& operator-=(TSoftExtended b) {
+        return *this = *this - b;
+    }
+    constexpr TSoftExtended& operator*=(TSoftExtended b) {
+        return *this = *this * b;
+    }
+    constexpr TSoftExtended& operator/=(TSoftExtended b) {
+        return *this = *this / b;
+    }
+
+    // The value rounded from Significand128 * 2^(exponent - 127); the top bit of the
+    // significand must be set. Overflow gives infinity, underflow a subnormal or zero.
+    static constexpr TSoftExtended RoundPack(bool negative, int exponent, TUInt128 significand);
+    // The same for any non-zero significand.
+    static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
+                                                      TUInt128 significand) {
+        const int zeros = soft_detail::LeadingZeros(significand);
+        return RoundPack(negative, exponent - zeros, significand << zeros);
+    }
+    static constexpr TSoftExtended Infinity(bool negative) {
+        return FromBits(Pack(negative, soft_detail::MaxBiased), soft_detail::IntegerBit);
+    }
+    // The x87's default NaN ("real indefinite").
+    static constexpr TSoftExtended DefaultNaN() {
+        return FromBits(0xffff, soft_detail::IntegerBit | soft_detail::IntegerBit >> 1);
+    }
+    // A finite non-zero value, with subnormals brought to a normalized significand.
+    constexpr soft_detail::TUnpacked Unpack() const {
+        if (Biased() == 0) {
+            const int zeros = std::countl_zero(Significand);
+            return {IsNegative(), 1 - soft_detail::Bias - zeros, Significand << zeros};
+        }
+        return {IsNegative(), Biased() - soft_detail::Bias, Significand};
+    }
+
+private:
+    enum class Order { Less, Equal, Greater, Unordered };
+
+    static constexpr std::uint16_t Pack(bool negative, int biased) {
+        return static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased);
+    }
+    constexpr int Biased() const {
+        return SignExponent & 0x7fff;
+    }
+
+    static constexpr TSoftExtended FromDouble(double value);
+    static constexpr TSoftExtended FromLongDouble(long double value);
+    static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b);
+    static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
+    static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
+    static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
+    static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
+
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0;
+};
+
+// Mixed operands: an arithmetic operand is converted exactly (a long double of another
+// format is rounded) and the operation is the extended one. These beat the built-in
+// operators that the conversion to long double would otherwise offer.
+template <typename T>
+concept SoftOperand = std::is_arithmetic_v<T>;
+
+#define STERNPENDEL_SOFT_MIXED(op)                                                                 \
+    template <SoftOperand T> constexpr auto operator op(TSoftExtended a, T b) {                    \
+        return a op TSoftExtended(b);                                                              \
+    }                                                                                              \
+    template <SoftOperand T> constexpr auto operator op(T a, TSoftExtended b) {                    \
+        return TSoftExtended(a) op b;                                                              \
+    }
+STERNPENDEL_SOFT_MIXED(+)
+STERNPENDEL_SOFT_MIXED(-)
+STERNPENDEL_SOFT_MIXED(*)
+STERNPENDEL_SOFT_MIXED(/)
+STERNPENDEL_SOFT_MIXED(==)
+STERNPENDEL_SOFT_MIXED(!=)
+STERNPENDEL_SOFT_MIXED(<)
+STERNPENDEL_SOFT_MIXED(>)
+STERNPENDEL_SOFT_MIXED(<=)
+STERNPENDEL_SOFT_MIXED(>=)
+#undef STERNPENDEL_SOFT_MIXED
+
+struct TSoftSinCos {
+    TSoftExtended Sin;
+    TSoftExtended Cos;
+};
+
+// Correctly rounded square root; sine, cosine, exponential and natural logarithm to within
+// an ulp (the argument reduction of sine and cosine is exact for every finite argument).
+TSoftExtended SoftSqrt(TSoftExtended x);
+TSoftSinCos SoftSinCos(TSoftExtended x);
+TSoftExtended SoftSin(TSoftExtended x);
+TSoftExtended SoftCos(TSoftExtended x);
+TSoftExtended SoftExp(TSoftExtended x);
+TSoftExtended SoftLn(TSoftExtended x);
+
+// ---- Implementation ------------------------------------------------------------------------
+
+constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
+                                                 TUInt128 significand) {
+    using namespace soft_detail;
+    int biased = exponent + Bias;
+    if (biased >= MaxBiased) {
+        return Infinity(negative);
+    }
+    if (biased <= 0) {
+        // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
+        significand = ShiftRightSticky(significand, 1 - biased);
+        biased = 0;
+    }
+    std::uint64_t high = High(significand);
+    const std::uint64_t low = Low(significand);
+    if (low > IntegerBit || (low == IntegerBit && (high & 1) != 0)) {
+        ++high;
+        if (high == 0) {
+            // The carry ran out of the significand.
+            high = IntegerBit;
+            if (++biased >= MaxBiased) {
+                return Infinity(negative);
+            }
+        }
+    }
+    if (biased == 0 && (high & IntegerBit) != 0) {
+        biased = 1; // a subnormal rounded up to the smallest normal value
+    }
+    return FromBits(Pack(negative, biased), high);
+}
+
+constexpr TSoftExtended TSoftExtended::FromDouble(double value) {
+    using namespace soft_detail;
+    const std::uint64_t bits = BitCast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = int(bits >> 52) & 0x7ff;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    if (biased == 0x7ff) {
+        // Infinity, or a NaN with its payload, made quiet as the x87 loads it.
+        return FromBits(Pack(negative, MaxBiased),
+                        IntegerBit | fraction << 11 | (fraction != 0 ? IntegerBit >> 1 : 0));
+    }
+    if (biased == 0) {
+        if (fraction == 0) {
+            return FromBits(Pack(negative, 0), 0);
+        }
+        const int zeros = std::countl_zero(fraction);
+        return FromBits(Pack(negative, Bias - 1011 - zeros), fraction << zeros);
+    }
+    return FromBits(Pack(negative, biased - 1023 + Bias), IntegerBit | fraction << 11);
+}
+
+constexpr TSoftExtended TSoftExtended::FromLongDouble(long double value) {
+    using namespace soft_detail;
+#if LDBL_MANT_DIG == 64
+    struct TBytes {
+        unsigned char Byte[sizeof(long double)];
+    };
+    const TBytes bytes = BitCast<TBytes>(value);
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i) {
+        significand = significand << 8 | bytes.Byte[i];
+    }
+    return FromBits(static_cast<std::uint16_t>(bytes.Byte[9] << 8 | bytes.Byte[8]), significand);
+#elif LDBL_MANT_DIG == 113
+    // binary128: the same exponent, a 112-bit fraction to round to 63 bits.
+    const TUInt128 bits = BitCast<TUInt128>(value);
+    const bool negative = (bits >> 127) != 0;
+    const int biased = int(bits >> 112) & 0x7fff;
+    const TUInt128 fraction = bits & ((TUInt128(1) << 112) - 1);
+    if (biased == MaxBiased) {
+        return FromBits(Pack(negative, MaxBiased),
+                        IntegerBit | High(fraction << 15) | (fraction != 0 ? IntegerBit >> 1 : 0));
+    }
+    if (biased == 0) {
+        if (fraction == 0) {
+            return FromBits(Pack(negative, 0), 0);
+        }
+        return NormalizeRoundPack(negative, 1 - Bias - 112 + 127, fraction);
+    }
+    return RoundPack(negative, biased - Bias, (TUInt128(1) << 127) | fraction << 15);
+#elif LDBL_MANT_DIG == 53
+    return FromDouble(static_cast<double>(value));
+#else
+#error "unknown long double format"
+#endif
+}
+
+#if LDBL_MANT_DIG != 64
+constexpr TSoftExtended::operator long double() const {
+    using namespace soft_detail;
+#if LDBL_MANT_DIG == 113
+    // Exact: binary128 holds every extended value.
+    const TUInt128 sign = TUInt128(IsNegative() ? 1 : 0) << 127;
+    if (IsZero()) {
+        return BitCast<long double>(sign);
+    }
+    if (!IsFinite()) {
+        const TUInt128 fraction = TUInt128(Significand & ~IntegerBit) << 49;
+        return BitCast<long double>(sign | TUInt128(MaxBiased) << 112 | fraction);
+    }
+    const TUnpacked u = Unpack();
+    const TUInt128 fraction = TUInt128(u.Significand & ~IntegerBit) << 49;
+    return BitCast<long double>(sign | TUInt128(u.Exponent + Bias) << 112 | fraction);
+#else
+    return static_cast<double>(*this);
+#endif
+}
+#endif
+
+constexpr TSoftExtended::operator double() const {
+    using namespace soft_detail;
+    const std::uint64_t sign = std::uint64_t(IsNegative() ? 1 : 0) << 63;
+    if (!IsFinite()) {
+        // A NaN keeps the top of its payload and is made quiet.
+        std::uint64_t fraction = (Significand & ~IntegerBit) >> 11;
+        if (IsNaN()) {
+            fraction |= std::uint64_t(1) << 51;
+        }
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52 | fraction);
+    }
+    if (IsZero()) {
+        return BitCast<double>(sign);
+    }
+    const TUnpacked u = Unpack();
+    int biased = u.Exponent + 1023;
+    if (biased >= 0x7ff) {
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
+    }
+    // 53 of the 64 bits stay; a subnormal keeps fewer.
+    const int shift = 11 + (biased < 1 ? 1 - biased : 0);
+    const TUInt128 wide = ShiftRightSticky(TUInt128(u.Significand) << 64, shift);
+    std::uint64_t kept = High(wide);
+    const std::uint64_t rest = Low(wide);
+    if (rest > IntegerBit || (rest == IntegerBit && (kept & 1) != 0)) {
+        ++kept; // a carry into bit 53 moves the exponent on by itself
+    }
+    if (biased < 1) {
+        return BitCast<double>(sign | kept);
+    }
+    const std::uint64_t bits = (std::uint64_t(biased - 1) << 52) + kept;
+    if ((bits >> 52) >= 0x7ff) {
+        return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
+    }
+    return BitCast<double>(sign | bits);
+}
+
+constexpr long TSoftExtended::RoundToLong() const {
+    using namespace soft_detail;
+    constexpr long Indefinite = static_cast<long>(std::uint64_t(1) << (8 * sizeof(long) - 1));
+    if (!IsFinite()) {
+        return Indefinite;
+    }
+    if (IsZero()) {
+        return 0;
+    }
+    const TUnpacked u = Unpack();
+    if (u.Exponent < -1) {
+        return 0; // below one half
+    }
+    if (u.Exponent >= 63) {
+        return Indefinite;
+    }
+    const TUInt128 fixed = (TUInt128(u.Significand) << 64) >> (63 - u.Exponent);
+    std::uint64_t whole = High(fixed);
+    const std::uint64_t fraction = Low(fixed);
+    if (fraction > IntegerBit || (fraction == IntegerBit && (whole & 1) != 0)) {
+        ++whole;
+    }
+    constexpr std::uint64_t Limit = std::uint64_t(1) << (8 * sizeof(long) - 1);
+    if (whole > Limit || (whole == Limit && !u.Negative)) {
+        return Indefinite;
+    }
+    return u.Negative ? static_cast<long>(~whole + 1) : static_cast<long>(whole);
+}
+
+constexpr TSoftExtended TSoftExtended::QuietNaN(TSoftExtended a, TSoftExtended b) {
+    // Of two NaNs the x87 returns the one with the larger significand, made quiet.
+    const std::uint64_t Quiet = soft_detail::IntegerBit >> 1;
+    TSoftExtended chosen = a;
+    if (!a.IsNaN() || (b.IsNaN() && (b.Significand | Quiet) > (a.Significand | Quiet))) {
+        chosen = b;
+    }
+    chosen.Significand |= Quiet;
+    return chosen;
+}
+
+constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
+    using namespace soft_detail;
+    if (a.IsNaN() || b.IsNaN()) {
+        return QuietNaN(a, b);
+    }
+    if (subtract) {
+        b = -b;
+    }
+    if (a.IsInfinite() || b.IsInfinite()) {
+        if (a.IsInfinite() && b.IsInfinite() && a.IsNegative() != b.IsNegative()) {
+            return DefaultNaN();
+        }
+        return a.IsInfinite() ? a : b;
+    }
+    if (b.IsZero()) {
+        if (a.IsZero()) {
+            return FromBits(Pack(a.IsNegative() && b.IsNegative(), 0), 0);
+        }
+        return a;
+    }
+    if (a.IsZero()) {
+        return b;
+    }
+    TUnpacked x = a.Unpack();
+    TUnpacked y = b.Unpack();
+    if (y.Exponent > x.Exponent || (y.Exponent == x.Exponent && y.Significand > x.Significand)) {
+        const TUnpacked t = x;
+        x = y;
+        y = t;
+    }
+    // One bit of headroom above the larger significand takes the carry of a sum.
+    const TUInt128 larger = TUInt128(x.Significand) << 63;
+    const TUInt128 smaller =
+        ShiftRightSticky(TUInt128(y.Significand) << 63, x.Exponent - y.Exponent);
+    if (x.Negative == y.Negative) {
+        return NormalizeRoundPack(x.Negative, x.Exponent + 1, larger + smaller);
+    }
+    const TUInt128 difference = larger - smaller;
+    if (difference == 0) {
+        return TSoftExtended(); // an exact cancellation gives +0 when rounding to nearest
+    }
+    return NormalizeRoundPack(x.Negative, x.Exponent + 1, difference);
+}
+
+constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
+    using namespace soft_detail;
+    if (a.IsNaN() || b.IsNaN()) {
+        return QuietNaN(a, b);
+    }
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsInfinite() || b.IsInfinite()) {
+        if (a.IsZero() || b.IsZero()) {
+            return DefaultNaN();
+        }
+        return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) {
+        return FromBits(Pack(negative, 0), 0);
+    }
+    const TUnpacked x = a.Unpack();
+    const TUnpacked y = b.Unpack();
+    const TUInt128 product = TUInt128(x.Significand) * y.Significand;
+    return NormalizeRoundPack(negative, x.Exponent + y.Exponent + 1, product);
+}
+
+constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
+    using namespace soft_detail;
+    if (a.IsNaN() || b.IsNaN()) {
+        return QuietNaN(a, b);
+    }
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsInfinite()) {
+        return b.IsInfinite() ? DefaultNaN() : Infinity(negative);
+    }
+    if (b.IsInfinite()) {
+        return FromBits(Pack(negative, 0), 0);
+    }
+    if (b.IsZero()) {
+        return a.IsZero() ? DefaultNaN() : Infinity(negative);
+    }
+    if (a.IsZero()) {
+        return FromBits(Pack(negative, 0), 0);
+    }
+    const TUnpacked x = a.Unpack();
+    const TUnpacked y = b.Unpack();
+    // Two steps of long division give 64 to 65 quotient bits beyond the 63 of the first,
+    // the remainder says whether anything is left below them.
+    const TUInt128 dividend = TUInt128(x.Significand) << 63;
+    const std::uint64_t first = std::uint64_t(dividend / y.Significand);
+    const TUInt128 remainder = dividend % y.Significand;
+    const TUInt128 next = remainder << 64;
+    const std::uint64_t second = std::uint64_t(next / y.Significand);
+    const bool rest = next % y.Significand != 0;
+    return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
+                              Make128(first, second) | (rest ? 1 : 0));
+}
+
+constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {
+    if (a.IsNaN() || b.IsNaN()) {
+        return Order::Unordered;
+    }
+    if (a.IsZero() && b.IsZero()) {
+        return Order::Equal;
+    }
+    if (a.IsNegative() != b.IsNegative()) {
+        return a.IsNegative() ? Order::Less : Order::Greater;
+    }
+    // The encoding orders magnitudes: exponent field first, then significand.
+    const TUInt128 x = soft_detail::Make128(a.Biased(), a.Significand);
+    const TUInt128 y = soft_detail::Make128(b.Biased(), b.Significand);
+    if (x == y) {
+        return Order::Equal;
+    }
+    return (x < y) != a.IsNegative() ? Order::Less : Order::Greater;
+}
+
+} // namespace orbit

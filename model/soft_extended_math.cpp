@@ -1,0 +1,495 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Square root, sine, cosine, exponential and logarithm of the software extended type. The
+// kernels run in 128-bit fixed point, so the one rounding to 64 bits at the end is the only
+// one that matters: the results are correctly rounded but for arguments within about 2^-100
+// of a rounding tie.
+#include "soft_extended.h"
+
+#include <cmath>
+
+namespace orbit {
+
+namespace {
+
+using namespace soft_detail;
+
+// 2/pi from its 2^-1 bit on, 64 bits a word: enough for the largest exponent, plus the
+// 256 bits that the reduction keeps below the quadrant.
+constexpr std::uint64_t TwoOverPi[] = {
+    0xa2f9836e4e441529, 0xfc2757d1f534ddc0, 0xdb6295993c439041, 0xfe5163abdebbc561,
+    0xb7246e3a424dd2e0, 0x06492eea09d1921c, 0xfe1deb1cb129a73e, 0xe88235f52ebb4484,
+    0xe99c7026b45f7e41, 0x3991d639835339f4, 0x9c845f8bbdf9283b, 0x1ff897ffde05980f,
+    0xef2f118b5a0a6d1f, 0x6d367ecf27cb09b7, 0x4f463f669e5fea2d, 0x7527bac7ebe5f17b,
+    0x3d0739f78a5292ea, 0x6bfb5fb11f8d5d08, 0x56033046fc7b6bab, 0xf0cfbc209af4361d,
+    0xa9e391615ee61b08, 0x6599855f14a06840, 0x8dffd8804d732731, 0x06061556ca73a8c9,
+    0x60e27bc08c6b47c4, 0x19c367cddce8092a, 0x8359c4768b961ca6, 0xddaf44d15719053e,
+    0xa5ff07053f7e33e8, 0x32c2de4f98327dbb, 0xc33d26ef6b1e5ef8, 0x9f3a1f35caf27f1d,
+    0x87f121907c7c246a, 0xfa6ed5772d30433b, 0x15c614b59d19c3c2, 0xc4ad414d2c5d000c,
+    0x467d862d71e39ac6, 0x9b0062337cd2b497, 0xa7b4d55537f63ed7, 0x1810a3fc764d2a9d,
+    0x64abd770f87c6357, 0xb07ae715175649c0, 0xd9d63b3884a7cb23, 0x24778ad623545ab9,
+    0x1f001b0af1dfce19, 0xff319f6a1e666157, 0x9947fbacd87f7eb7, 0x652289e83260bfe6,
+    0xcdc4ef09366cd43f, 0x5dd7de16de3b5892, 0x9bde2822d2e88628, 0x4d58e232cac616e3,
+    0x08cb7de050c017a7, 0x1df35be01834132e, 0x6212830148835b8e, 0xf57fb0adf2e91e43,
+    0x4a48d36710d8ddaa, 0x425faece616aa428, 0x0ab499d3f2a6067f, 0x775c83c2a3883c61,
+    0x78738a5a8cafbdd7, 0x6f63a62dcbbff4ef, 0x818d67c12645ca55, 0x36d9cad2a8288d61,
+    0xc277c9121426049b, 0x4612c459c444c5c8, 0x91b24df31700ad43, 0xd4e5492910d5fdfc,
+    0xbe00cc941eeece70, 0xf53e1380f1ecc3e7, 0xb328f8c79405933e, 0x71c1b3092ef3450b,
+    0x9c12887b20ab9fb5, 0x2ec292472f327b6d, 0x550c90a7721fe76b, 0x96cb314a1679e279,
+    0x4189dff49794e884, 0xe6e29731996bed88, 0x365f5f0efdbbb49a, 0x486ca46742727132,
+    0x5d8db8159f09e5bc, 0x25318d3974f71c05, 0x30010c0d68084b58, 0xee2c90aa4702e774,
+    0x24d6bda67df77248, 0x6eef169fa6948ef6, 0x91b45153d1f20acf, 0x3398207e4bf56863,
+    0xb25f3edd035d407f, 0x8985295255c06437, 0x10d86d324832754c, 0x5bd4714e6e5445c1,
+    0x090b69f52ad56614, 0x9d072750045ddb3b, 0xb4c576ea17f9877d, 0x6b49ba271d296996,
+    0xacccc65414ad6ae2, 0x9089d98850722cbe, 0xa4049407777030f3, 0x27fc00a871ea49c2,
+    0x663de06483dd9797, 0x3fa3fd94438c860d, 0xde41319d39928c70, 0xdde7b7173bdf082b,
+    0x3715a0805c93805a, 0x921110d8e80faf80, 0x6c4bffdb0f903876, 0x185915a562bbcb61,
+    0xb989c7bd401004f2, 0xd2277549f6b6ebbb, 0x22dbaa140a2f2689, 0x768364333b091a94,
+    0x0eaa3a51c2a31dae, 0xedaf12265c4dc26d, 0x9c7a2d9756c0833f, 0x03f6f0098c402b99,
+    0x316d07b43915200c, 0x5bc3d8c492f54bad, 0xc6a5ca4ecd37a736, 0xa9e69492ab6842dd,
+    0xde6319ef8c76528b, 0x6837dbfcaba1ae31, 0x15dfa1ae00dafb0c, 0x664d64b705ed3065,
+    0x29bf56573aff47b9, 0xf96af3be75df9328, 0x3080abf68c6615cb, 0x040622fa1de4d9a4,
+    0xb33d8f1b5709cd36, 0xe9424ea4be13b523, 0x331aaaf0a8654fa5, 0xc1d20f3f0bcd785b,
+    0x76f923048b7b7217, 0x8953a6c6e26e6f00, 0xebef584a9bb7dac4, 0xba66aacfcf761d02,
+    0xd12df1b1c1998c77, 0xadc3da4886a05df7, 0xf480c62ff0ac9aec, 0xddbc5c3f6dded01f,
+    0xc790b6db2a3a25a3, 0x9aaf009353ad0457, 0xb6b42d297e804ba7, 0x07da0eaa76a1597b,
+    0x2a12162db7dcfde5, 0xfafedb89fdbe896c, 0x76e4fca90670803e, 0x156e85ff87fd073e,
+    0x2833676186182aea, 0xbd4dafe7b36e6d8f, 0x3967955bbf3148d7, 0x8416df30432dc735,
+    0x6125ce70c9b8cb30, 0xfd6cbfa200a4e46c, 0x05a0dd5a476f21d2, 0x1262845cb9496170,
+    0xe0566b0152993755, 0x50b7d51ec4f1335f, 0x6e13e4305da92e85, 0xc3b21d3632a1a4b7,
+    0x08d4b1ea21f716e4, 0x698f77ff2780030c, 0x2d408da0cd4f99a5, 0x20d3a2b30a5d2f42,
+    0xf9b4cbda11d0be7d, 0xc1db9bbd17ab81a2, 0xca5c6a0817552e55, 0x0027f0147f8607e1,
+    0x640b148d4196debe, 0x872afddab6256b34, 0x897bfef3059ebfb9, 0x4f6a68a82a4a5ac4,
+    0x4fbcf82d985ad795, 0xc7f48d4d0da63a20, 0x5f57a4b13f149538, 0x800120cc86dd71b6,
+    0xdec9f560bf11654d, 0x6b0701acb08cd0c0, 0xb24855510efb1ec3, 0x72953b06a33540c0,
+    0x7bdc06cc45e0fa29, 0x4ec8cad641f3e8de, 0x647cd8649b31bed9, 0xc397a4d45877c5e3,
+    0x6913daf03c3aba46, 0x18465f7555f5bdd2, 0xc6926e5d2eaced44, 0x0e423e1c87c461e9,
+    0xfd29f3d6e7ca7c22, 0x35916fc5e0088dd7, 0xffe26a6ec6fdb0c1, 0x0893745d7cb2ad6b,
+    0x9d6ecd7b723e6a11, 0xc6a9cff7df7329ba, 0xc9b55100b70db2e2, 0x24ba74607de58ad8,
+    0x742c150d0c188194, 0x667e162901767a9f, 0xbefdfdef4556367e, 0xd913d9ecb9ba8bfc,
+    0x97c427a831c36ef1, 0x36c59456a8d8b5a8, 0xb40ecccf2d891234, 0x576f89562ce3ce99,
+    0xb920d6aa5e6b9c2a, 0x3ecc5f114a0bfdfb, 0xf4e16d3b8e2c86e2, 0x84d4e9a9b4fcd1ee,
+    0xefc9352e61392f44, 0x2138c8d91b0afc81, 0x6a4afbd81c2f84b4, 0x538c994ecc2254dc,
+    0x552ad6c6c096190b, 0xb8701a649569605a, 0x26ee523f0f117f11, 0xb5f4f5cbfc2dbc34,
+    0xeebc34cc5de8605e, 0xdd9b8e67ef3392b8, 0x17c99b5861bc57e1, 0xc68351103ed84871,
+    0xdddd1c2da118af46, 0x2c21d7f359987ad9, 0xc0549efa864ffc06, 0x56ae79e536228922,
+    0xad38dc9367aae855, 0x3826829be7caa40d, 0x51b133990ed7a948, 0x0569f0b265a7887f,
+    0x974c8836d1f9b392, 0x214a827b21cf98dc, 0x9f405547dc3a74e1, 0x42eb67df9dfe5fd4,
+    0x5ea4677b7aacbaa2, 0xf65523882b55ba41, 0x086e59862a218347, 0x39e6e389d49ee540,
+    0xfb49e956ffca0f1c, 0x8a59c52bfa94c5c1, 0xd3cfc50fae5adb86, 0xc5476243853b8621,
+    0x94792c8761107b4c, 0x2a1a2c8012bf4390, 0x2688893c78e4c4a8, 0x7bdbe5c23ac4eaf4,
+    0x268a67f7bf920d2b, 0xa365b1933d0b7cbd, 0xdc51a463dd27dde1, 0x6919949a9529a828,
+    0xce68b4ed09209f44, 0xca984e638270237c, 0x7e32b90f8ef5a7e7, 0x561408f1212a9db5,
+    0x4d7e6f5119a5abf9, 0xb5d6df8261dd9602, 0x36169f3ac4a1a283, 0x6ded727a8d39a9b8,
+    0x825c326b5b2746ed, 0x34007700d255f4fc, 0x4d59018071e0e13f, 0x89b295f364a8f1ae,
+    0xa74b38fc4ceab2bb, 0x47270babc3a734ba,
+};
+
+constexpr TUInt128 HalfPiQ127 = Make128(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1);
+constexpr TUInt128 Ln2Q112 = Make128(0x0000b17217f7d1cf, 0x79abc9e3b39803f3);
+constexpr std::uint64_t Sqrt2Q63 = 0xb504f333f9de6484;
+constexpr TUInt128 OneQ127 = TUInt128(1) << 127;
+
+// 1/3!, 1/5!, ... 1/21! in Q128.
+constexpr TUInt128 SineCoefficients[] = {
+    Make128(0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab),
+    Make128(0x0222222222222222, 0x2222222222222222),
+    Make128(0x000d00d00d00d00d, 0x00d00d00d00d00d0),
+    Make128(0x00002e3bc74aad8e, 0x671f5583911ca003),
+    Make128(0x0000006b99159fd5, 0x138e3f9d1f92e0df),
+    Make128(0x00000000b092309d, 0x43684be51c198e92),
+    Make128(0x0000000000d73f9f, 0x399dc0f88ec32b58),
+    Make128(0x000000000000ca96, 0x3b81856a53593029),
+    Make128(0x0000000000000097, 0xa4da340a0ab92651),
+    Make128(0x0000000000000000, 0x5c6e3bdb73d5c630),
+};
+// 1/2!, 1/4!, ... 1/20! in Q128.
+constexpr TUInt128 CosineCoefficients[] = {
+    Make128(0x8000000000000000, 0x0000000000000000),
+    Make128(0x0aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab),
+    Make128(0x005b05b05b05b05b, 0x05b05b05b05b05b0),
+    Make128(0x0001a01a01a01a01, 0xa01a01a01a01a01a),
+    Make128(0x0000049f93edde27, 0xd71cbbc05b4fa99a),
+    Make128(0x00000008f76c77fc, 0x6c4bdaa26d4c3d68),
+    Make128(0x000000000c9cba54, 0x603e4e905d6f8a2f),
+    Make128(0x00000000000d73f9, 0xf399dc0f88ec32b6),
+    Make128(0x0000000000000b41, 0x3c31dcbecbbdd802),
+    Make128(0x0000000000000007, 0x950ae900808941ea),
+};
+// 1/0!, 1/1!, ... 1/21! in Q125.
+constexpr TUInt128 ExpCoefficients[] = {
+    Make128(0x2000000000000000, 0x0000000000000000),
+    Make128(0x2000000000000000, 0x0000000000000000),
+    Make128(0x1000000000000000, 0x0000000000000000),
+    Make128(0x0555555555555555, 0x5555555555555555),
+    Make128(0x0155555555555555, 0x5555555555555555),
+    Make128(0x0044444444444444, 0x4444444444444444),
+    Make128(0x000b60b60b60b60b, 0x60b60b60b60b60b6),
+    Make128(0x0001a01a01a01a01, 0xa01a01a01a01a01a),
+    Make128(0x0000340340340340, 0x3403403403403403),
+    Make128(0x000005c778e955b1, 0xcce3eab072239400),
+    Make128(0x00000093f27dbbc4, 0xfae397780b69f533),
+    Make128(0x0000000d7322b3fa, 0xa271c7f3a3f25c1c),
+    Make128(0x000000011eed8eff, 0x8d897b544da987ad),
+    Make128(0x0000000016124613, 0xa86d097ca38331d2),
+    Make128(0x000000000193974a, 0x8c07c9d20badf146),
+    Make128(0x00000000001ae7f3, 0xe733b81f11d8656b),
+    Make128(0x000000000001ae7f, 0x3e733b81f11d8657),
+    Make128(0x0000000000001952, 0xc77030ad4a6b2605),
+    Make128(0x0000000000000168, 0x27863b97d977bb00),
+    Make128(0x0000000000000012, 0xf49b4681415724ca),
+    Make128(0x0000000000000000, 0xf2a15d201011283d),
+    Make128(0x0000000000000000, 0x0b8dc77b6e7ab8c6),
+};
+// 1/3, 1/5, ... 1/39 in Q128.
+constexpr TUInt128 AtanhCoefficients[] = {
+    Make128(0x5555555555555555, 0x5555555555555555),
+    Make128(0x3333333333333333, 0x3333333333333333),
+    Make128(0x2492492492492492, 0x4924924924924925),
+    Make128(0x1c71c71c71c71c71, 0xc71c71c71c71c71c),
+    Make128(0x1745d1745d1745d1, 0x745d1745d1745d17),
+    Make128(0x13b13b13b13b13b1, 0x3b13b13b13b13b14),
+    Make128(0x1111111111111111, 0x1111111111111111),
+    Make128(0x0f0f0f0f0f0f0f0f, 0x0f0f0f0f0f0f0f0f),
+    Make128(0x0d79435e50d79435, 0xe50d79435e50d794),
+    Make128(0x0c30c30c30c30c30, 0xc30c30c30c30c30c),
+    Make128(0x0b21642c8590b216, 0x42c8590b21642c86),
+    Make128(0x0a3d70a3d70a3d70, 0xa3d70a3d70a3d70a),
+    Make128(0x097b425ed097b425, 0xed097b425ed097b4),
+    Make128(0x08d3dcb08d3dcb08, 0xd3dcb08d3dcb08d4),
+    Make128(0x0842108421084210, 0x8421084210842108),
+    Make128(0x07c1f07c1f07c1f0, 0x7c1f07c1f07c1f08),
+    Make128(0x0750750750750750, 0x7507507507507507),
+    Make128(0x06eb3e45306eb3e4, 0x5306eb3e45306eb4),
+    Make128(0x0690690690690690, 0x6906906906906907),
+};
+
+// The top 128 bits of the 256-bit product.
+TUInt128 MulHigh(TUInt128 a, TUInt128 b) {
+    const TUInt128 hh = TUInt128(High(a)) * High(b);
+    const TUInt128 hl = TUInt128(High(a)) * Low(b);
+    const TUInt128 lh = TUInt128(Low(a)) * High(b);
+    const TUInt128 ll = TUInt128(Low(a)) * Low(b);
+    const TUInt128 middle = TUInt128(Low(hl)) + Low(lh) + High(ll);
+    return hh + High(hl) + High(lh) + High(middle);
+}
+
+// A non-negative value Significand * 2^(Exponent - 127), Significand with its top bit set,
+// and its sign; zero has a zero significand.
+struct TWide {
+    bool Negative = false;
+    int Exponent = 0;
+    TUInt128 Significand = 0;
+};
+
+// Q128 fixed point of the square of a value below 1.
+TUInt128 SquareQ128(const TWide& r) {
+    const int shift = -(2 * r.Exponent + 2);
+    const TUInt128 square = MulHigh(r.Significand, r.Significand);
+    return shift >= 128 ? 0 : square >> shift;
+}
+
+// 64 bits of a little-endian array of five words, from bit `lowest` up; bits outside are 0.
+std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
+    auto word = [&](int index) -> std::uint64_t {
+        return index >= 0 && index < 5 ? words[index] : 0;
+    };
+    const int index = lowest >= 0 ? lowest / 64 : -((-lowest + 63) / 64);
+    const int offset = lowest - 64 * index;
+    if (offset == 0) {
+        return word(index);
+    }
+    return word(index) >> offset | word(index + 1) << (64 - offset);
+}
+
+// 64 bits of 2/pi from bit `position` on (bit 1 is worth 2^-1).
+std::uint64_t TwoOverPiBits(int position) {
+    const int index = (position - 1) / 64;
+    const int offset = (position - 1) % 64;
+    if (offset == 0) {
+        return TwoOverPi[index];
+    }
+    return TwoOverPi[index] << offset | TwoOverPi[index + 1] >> (64 - offset);
+}
+
+struct TReduced {
+    int Quadrant;
+    TWide Remainder; // in [-pi/4, pi/4]
+};
+
+// x - k pi/2 for the nearest k, of a positive x of at least one half (Payne and Hanek):
+// only the bits of 2/pi that reach the quadrant or below take part, 256 of them, so the
+// remainder keeps over 120 bits even where x lies closest to a multiple of pi/2.
+TReduced Reduce(const TUnpacked& x) {
+    const int position = x.Exponent > 65 ? x.Exponent - 64 : 1;
+    std::uint64_t window[4];
+    for (int i = 0; i < 4; ++i) {
+        window[i] = TwoOverPiBits(position + 64 * i);
+    }
+    std::uint64_t product[5];
+    std::uint64_t carry = 0;
+    for (int i = 0; i < 4; ++i) {
+        const TUInt128 term = TUInt128(x.Significand) * window[3 - i] + carry;
+        product[i] = Low(term);
+        carry = High(term);
+    }
+    product[4] = carry;
+    // x * 2/pi = product * 2^-point.
+    const int point = position + 318 - x.Exponent;
+    int quadrant = int(Bits64(product, point) & 3);
+    TReduced result{};
+    if ((Bits64(product, point - 1) & 1) != 0) {
+        // The fraction is one half or more: the next multiple is nearer, from above.
+        ++quadrant;
+        result.Remainder.Negative = true;
+        std::uint64_t borrow = 1;
+        for (std::uint64_t& word : product) {
+            word = ~word + borrow;
+            borrow = borrow != 0 && word == 0 ? 1 : 0;
+        }
+    }
+    result.Quadrant = quadrant & 3;
+    int top = point - 1;
+    while (top >= 0 && Bits64(product, top - 63) == 0) {
+        top -= 64;
+    }
+    if (top < 0) {
+        return result; // a zero remainder: not reached by any extended value
+    }
+    top -= std::countl_zero(Bits64(product, top - 63));
+    const TUInt128 fraction = Make128(Bits64(product, top - 63), Bits64(product, top - 127));
+    const TUInt128 remainder = MulHigh(fraction, HalfPiQ127);
+    // fraction * 2^(top - 127 - point) times pi/2 = remainder * 2^(top - point - 126).
+    if ((remainder >> 127) != 0) {
+        result.Remainder.Exponent = top - point + 1;
+        result.Remainder.Significand = remainder;
+    } else {
+        result.Remainder.Exponent = top - point;
+        result.Remainder.Significand = remainder << 1;
+    }
+    return result;
+}
+
+// sin r / r and cos r in Q127, for z = r^2 in Q128 with |r| <= pi/4. The alternating
+// Taylor series in Horner form keeps every partial sum positive.
+TUInt128 SineOverArgument(TUInt128 z) {
+    constexpr int Count = sizeof SineCoefficients / sizeof SineCoefficients[0];
+    TUInt128 sum = SineCoefficients[Count - 1];
+    for (int k = Count - 2; k >= 0; --k) {
+        sum = SineCoefficients[k] - MulHigh(z, sum);
+    }
+    return OneQ127 - (MulHigh(z, sum) >> 1);
+}
+
+TUInt128 Cosine(TUInt128 z) {
+    constexpr int Count = sizeof CosineCoefficients / sizeof CosineCoefficients[0];
+    TUInt128 sum = CosineCoefficients[Count - 1];
+    for (int k = Count - 2; k >= 0; --k) {
+        sum = CosineCoefficients[k] - MulHigh(z, sum);
+    }
+    return OneQ127 - (MulHigh(z, sum) >> 1);
+}
+
+TSoftExtended SineOf(const TWide& r, TUInt128 z) {
+    const TUInt128 product = MulHigh(r.Significand, SineOverArgument(z));
+    return TSoftExtended::NormalizeRoundPack(r.Negative, r.Exponent + 1, product);
+}
+
+TSoftExtended CosineOf(TUInt128 z) {
+    return TSoftExtended::NormalizeRoundPack(false, 0, Cosine(z));
+}
+
+enum class Wanted { Sine, Cosine, Both };
+
+TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+    if (!x.IsFinite()) {
+        const TSoftExtended nan = x.IsNaN() ? x + x : TSoftExtended::DefaultNaN();
+        return {nan, nan};
+    }
+    if (x.IsZero()) {
+        return {x, 1};
+    }
+    const TUnpacked u = x.Unpack();
+    TReduced reduced{};
+    if (u.Exponent < -1) {
+        // Below one half: the argument is its own remainder.
+        reduced.Remainder = {false, u.Exponent, TUInt128(u.Significand) << 64};
+    } else {
+        reduced = Reduce(u);
+    }
+    const TUInt128 z = SquareQ128(reduced.Remainder);
+    // Which kernel gives which result depends on the quadrant.
+    const bool swap = (reduced.Quadrant & 1) != 0;
+    const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
+    const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
+    const TSoftExtended s = needSine ? SineOf(reduced.Remainder, z) : TSoftExtended();
+    const TSoftExtended c = needCosine ? CosineOf(z) : TSoftExtended();
+    TSoftSinCos result;
+    switch (reduced.Quadrant) {
+    case 0:
+        result = {s, c};
+        break;
+    case 1:
+        result = {c, -s};
+        break;
+    case 2:
+        result = {-s, -c};
+        break;
+    default:
+        result = {-c, s};
+        break;
+    }
+    if (u.Negative) {
+        result.Sin = -result.Sin;
+    }
+    return result;
+}
+
+} // namespace
+
+TSoftExtended SoftSqrt(TSoftExtended x) {
+    if (x.IsNaN()) {
+        return x + x;
+    }
+    if (x.IsZero()) {
+        return x;
+    }
+    if (x.IsNegative()) {
+        return TSoftExtended::DefaultNaN();
+    }
+    if (x.IsInfinite()) {
+        return x;
+    }
+    const TUnpacked u = x.Unpack();
+    // x = square * 2^(2 half) with square in [2^126, 2^128), so its root has 64 bits.
+    const bool even = (u.Exponent & 1) == 0;
+    const TUInt128 square = TUInt128(u.Significand) << (even ? 63 : 64);
+    const int half = (u.Exponent - (even ? 126 : 127)) / 2;
+    // A double estimate, one Newton step and a last correction give the integer root.
+    double estimate = std::sqrt(static_cast<double>(square));
+    std::uint64_t root = estimate >= 18446744073709551615.0 ? ~std::uint64_t(0)
+                                                            : static_cast<std::uint64_t>(estimate);
+    const TUInt128 newton = (TUInt128(root) + square / root) >> 1;
+    root = newton > ~std::uint64_t(0) ? ~std::uint64_t(0) : std::uint64_t(newton);
+    while (TUInt128(root) * root > square) {
+        --root;
+    }
+    while (root != ~std::uint64_t(0) && TUInt128(root + 1) * (root + 1) <= square) {
+        ++root;
+    }
+    // No square root lies on a tie: the remainder says whether it is above the half.
+    const TUInt128 remainder = square - TUInt128(root) * root;
+    const std::uint64_t below = remainder > root ? IntegerBit | 1 : remainder != 0 ? 1 : 0;
+    return TSoftExtended::RoundPack(false, half + 63, Make128(root, below));
+}
+
+TSoftSinCos SoftSinCos(TSoftExtended x) {
+    return SinCosOf(x, Wanted::Both);
+}
+
+TSoftExtended SoftSin(TSoftExtended x) {
+    return SinCosOf(x, Wanted::Sine).Sin;
+}
+
+TSoftExtended SoftCos(TSoftExtended x) {
+    return SinCosOf(x, Wanted::Cosine).Cos;
+}
+
+TSoftExtended SoftExp(TSoftExtended x) {
+    if (x.IsNaN()) {
+        return x + x;
+    }
+    if (x.IsInfinite()) {
+        return x.IsNegative() ? TSoftExtended() : x;
+    }
+    if (x.IsZero()) {
+        return 1;
+    }
+    const TUnpacked u = x.Unpack();
+    if (u.Exponent < -66) {
+        return 1; // 1 + x rounds to 1
+    }
+    if (u.Exponent >= 14) {
+        return u.Negative ? TSoftExtended() : TSoftExtended::Infinity(false);
+    }
+    // x = k ln 2 + r with |r| <= ln 2 / 2, r in Q112, then exp x = 2^k exp r.
+    const int shift = u.Exponent + 49;
+    const TUInt128 magnitude =
+        shift >= 0 ? TUInt128(u.Significand) << shift : TUInt128(u.Significand >> -shift);
+    __extension__ typedef __int128 TInt128;
+    const TInt128 fixed = u.Negative ? -TInt128(magnitude) : TInt128(magnitude);
+    const long k = static_cast<long>(std::floor(static_cast<double>(x) * 1.4426950408889634 + 0.5));
+    const TInt128 r = fixed - TInt128(k) * TInt128(Ln2Q112);
+    const bool negative = r < 0;
+    // |r| << 2 and the sum << 1 keep the product in Q125.
+    const TUInt128 scaledR = (negative ? TUInt128(-r) : TUInt128(r)) << 15;
+    constexpr int Count = sizeof ExpCoefficients / sizeof ExpCoefficients[0];
+    TUInt128 sum = ExpCoefficients[Count - 1];
+    for (int i = Count - 2; i >= 0; --i) {
+        const TUInt128 term = MulHigh(scaledR, sum << 1);
+        sum = negative ? ExpCoefficients[i] - term : ExpCoefficients[i] + term;
+    }
+    return TSoftExtended::NormalizeRoundPack(false, int(k) + 2, sum);
+}
+
+TSoftExtended SoftLn(TSoftExtended x) {
+    if (x.IsNaN()) {
+        return x + x;
+    }
+    if (x.IsZero()) {
+        return TSoftExtended::Infinity(true);
+    }
+    if (x.IsNegative()) {
+        return TSoftExtended::DefaultNaN();
+    }
+    if (x.IsInfinite()) {
+        return x;
+    }
+    const TUnpacked u = x.Unpack();
+    // x = y 2^e with y in [sqrt 2 / 2, sqrt 2], y in Q64; ln y = 2 atanh((y - 1) / (y + 1)).
+    int e = u.Exponent;
+    TUInt128 y = TUInt128(u.Significand) << 1;
+    if (u.Significand > Sqrt2Q63) {
+        y = u.Significand;
+        ++e;
+    }
+    const TUInt128 one = TUInt128(1) << 64;
+    const bool below = y < one;
+    const std::uint64_t difference = std::uint64_t(below ? one - y : y - one);
+    if (difference == 0 && e == 0) {
+        return TSoftExtended();
+    }
+    TWide lnY{below, 0, 0};
+    if (difference != 0) {
+        // s = difference / (y + 1) to over 120 bits, by two steps of long division.
+        const int zeros = std::countl_zero(difference);
+        const TUInt128 denominator = y + one;
+        const TUInt128 dividend = TUInt128(difference << zeros) << 62;
+        const TUInt128 first = dividend / denominator;
+        const TUInt128 second = ((dividend % denominator) << 62) / denominator;
+        const TUInt128 quotient = first << 62 | second;
+        const int quotientZeros = LeadingZeros(quotient);
+        const TWide s{below, 3 - zeros - quotientZeros, quotient << quotientZeros};
+        const TUInt128 w = SquareQ128(s);
+        constexpr int Count = sizeof AtanhCoefficients / sizeof AtanhCoefficients[0];
+        TUInt128 sum = AtanhCoefficients[Count - 1];
+        for (int i = Count - 2; i >= 0; --i) {
+            sum = AtanhCoefficients[i] + MulHigh(w, sum);
+        }
+        const TUInt128 series = OneQ127 + (MulHigh(w, sum) >> 1);
+        // 2 s series = product * 2^(s.Exponent - 125)
+        lnY.Exponent = s.Exponent;
+        lnY.Significand = MulHigh(s.Significand, series);
+    }
+    if (e == 0) {
+        return TSoftExtended::NormalizeRoundPack(lnY.Negative, lnY.Exponent + 2, lnY.Significand);
+    }
+    __extension__ typedef __int128 TInt128;
+    const int shift = 13 - lnY.Exponent;
+    const TInt128 small = shift >= 128 ? 0 : TInt128(lnY.Significand >> shift);
+    const TInt128 total = TInt128(e) * TInt128(Ln2Q112) + (lnY.Negative ? -small : small);
+    const bool negative = total < 0;
+    return TSoftExtended::NormalizeRoundPack(negative, 15,
+                                             negative ? TUInt128(-total) : TUInt128(total));
+}
+
+} // namespace orbit

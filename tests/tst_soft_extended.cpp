@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The software extended type against the x87 bit for bit: every operation over millions of
+// seeded random operands across the range the model reaches (and beyond, to the
+// subnormals and the overflow), and over the cases where rounding goes wrong first: ties,
+// carries out of the significand, cancellation, zeros of either sign. Sine, cosine,
+// exponential and logarithm against the run-time library's, to within an ulp.
+#include "soft_extended.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using orbit::TSoftExtended;
+
+namespace {
+
+// A small, fast generator; the seed makes every run the same.
+class TRandom {
+public:
+    explicit TRandom(std::uint64_t seed) : State(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (State += 0x9e3779b97f4a7c15);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
+        return z ^ (z >> 31);
+    }
+    int Between(int low, int high) { return low + int(Next() % std::uint64_t(high - low + 1)); }
+
+private:
+    std::uint64_t State;
+};
+
+long double FromBits(std::uint16_t signExponent, std::uint64_t significand) {
+    long double value = 0;
+    std::memcpy(&value, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signExponent, 2);
+    return value;
+}
+
+bool SameBits(TSoftExtended soft, long double hardware) {
+    if (soft.IsNaN() || std::isnan(hardware)) {
+        return soft.IsNaN() && std::isnan(hardware);
+    }
+    std::uint64_t significand = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&significand, &hardware, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&hardware) + 8, 2);
+    return soft.SignificandBits() == significand && soft.SignExponentBits() == signExponent;
+}
+
+QString Show(long double value) {
+    std::uint64_t significand = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&significand, &value, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
+    return QStringLiteral("%1 (%2:%3)")
+        .arg(double(value), 0, 'g', 21)
+        .arg(signExponent, 4, 16, QLatin1Char('0'))
+        .arg(significand, 16, 16, QLatin1Char('0'));
+}
+
+enum class Range { Model, Whole, ShortSignificands };
+
+// A random finite value: in the model's range (2^-70 to 2^20), anywhere in the format
+// including subnormals, or with only a few significant bits so that sums and products
+// land on ties and exact results.
+long double Operand(TRandom& random, Range range) {
+    const std::uint16_t sign = (random.Next() & 1) != 0 ? 0x8000 : 0;
+    std::uint64_t significand = random.Next() | std::uint64_t(1) << 63;
+    int biased = 16383 + random.Between(-70, 20);
+    if (range == Range::Whole) {
+        biased = random.Between(0, 0x7ffe);
+        if (biased == 0) {
+            significand &= ~(std::uint64_t(1) << 63); // subnormal
+        }
+    } else if (range == Range::ShortSignificands) {
+        significand &= ~std::uint64_t(0) << random.Between(31, 62);
+    }
+    return FromBits(sign | std::uint16_t(biased), significand);
+}
+
+// The hard cases of a sum: the second operand half an ulp of the first (a tie), a carry out
+// of an all-ones significand, a near-cancellation, zeros.
+std::vector<std::pair<long double, long double>> HardPairs(TRandom& random) {
+    std::vector<std::pair<long double, long double>> pairs;
+    const long double edgeValues[] = {0.0L,      -0.0L,     1.0L,          -1.0L,
+                                      LDBL_MIN,  -LDBL_MIN, LDBL_TRUE_MIN, LDBL_MAX,
+                                      -LDBL_MAX, 0.5L,      3.0L};
+    for (long double a : edgeValues) {
+        for (long double b : edgeValues) {
+            pairs.push_back({a, b});
+        }
+    }
+    for (int i = 0; i < 200000; ++i) {
+        long double a = Operand(random, i % 5 == 0 ? Range::Whole : Range::Model);
+        if (i % 7 == 0) {
+            a = std::copysign(
+                FromBits(std::uint16_t(16383 + random.Between(-70, 20)), ~std::uint64_t(0)), a);
+        }
+        int exponent = 0;
+        std::frexp(a, &exponent);
+        const long double ulp = std::ldexp(1.0L, exponent - 64);
+        const int odd = 2 * random.Between(0, 3) + 1;
+        pairs.push_back({a, ulp / 2});
+        pairs.push_back({a, -ulp / 2});
+        pairs.push_back({a, odd * ulp / 4});
+        pairs.push_back({a, -a + random.Between(-8, 8) * ulp});
+        pairs.push_back({a, -a});
+        pairs.push_back({a, std::nextafter(a, 0.0L)});
+    }
+    return pairs;
+}
+
+} // namespace
+
+// The message is built only for a failure: building it for every operand would cost most
+// of the test's time.
+#define VERIFY_OR_SHOW(condition, message)                                                         \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            QFAIL(qPrintable(message));                                                            \
+        }                                                                                          \
+    } while (false)
+
+class TestSoftExtended : public QObject {
+    Q_OBJECT
+private slots:
+    void binaryOperations_data();
+    void binaryOperations();
+    void squareRoot();
+    void conversions();
+    void roundingToInteger();
+    void constantsAreTheHardwareLiterals();
+    void functionsWithinAnUlp_data();
+    void functionsWithinAnUlp();
+    void sineAndCosineTogetherAndApart();
+};
+
+using TBinary = std::function<long double(long double, long double)>;
+using TSoftBinary = std::function<TSoftExtended(TSoftExtended, TSoftExtended)>;
+Q_DECLARE_METATYPE(TBinary)
+Q_DECLARE_METATYPE(TSoftBinary)
+
+void TestSoftExtended::binaryOperations_data() {
+    QTest::addColumn<TBinary>("hardware");
+    QTest::addColumn<TSoftBinary>("soft");
+    QTest::newRow("+") << TBinary(std::plus<long double>())
+                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a + b; });
+    QTest::newRow("-") << TBinary(std::minus<long double>())
+                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a - b; });
+    QTest::newRow("*") << TBinary(std::multiplies<long double>())
+                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a * b; });
+    QTest::newRow("/") << TBinary(std::divides<long double>())
+                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a / b; });
+    // Comparisons as a value: the six results as bits of a small integer.
+    auto hardwareCompare = [](long double a, long double b) {
+        return (long double)((a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 |
+                             (a == b) << 4 | (a != b) << 5);
+    };
+    auto softCompare = [](TSoftExtended a, TSoftExtended b) {
+        return TSoftExtended((a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 |
+                             (a == b) << 4 | (a != b) << 5);
+    };
+    QTest::newRow("comparisons") << TBinary(hardwareCompare) << TSoftBinary(softCompare);
+}
+
+void TestSoftExtended::binaryOperations() {
+    QFETCH(TBinary, hardware);
+    QFETCH(TSoftBinary, soft);
+    TRandom random(20240614);
+    auto check = [&](long double a, long double b) {
+        const long double expected = hardware(a, b);
+        const TSoftExtended actual = soft(a, b);
+        if (!SameBits(actual, expected)) {
+            QFAIL(qPrintable(QStringLiteral("%1 and %2: %3 expected, %4 computed")
+                                 .arg(Show(a), Show(b), Show(expected), Show(actual))));
+        }
+    };
+    for (const Range range : {Range::Model, Range::Whole, Range::ShortSignificands}) {
+        for (int i = 0; i < 1000000; ++i) {
+            check(Operand(random, range), Operand(random, range));
+        }
+    }
+    for (const auto& [a, b] : HardPairs(random)) {
+        check(a, b);
+        check(b, a);
+    }
+    // Infinities and NaNs go where the x87 sends them.
+    const long double infinity = HUGE_VALL;
+    for (long double a : {infinity, -infinity, 0.0L, 2.0L, std::nanl("")}) {
+        for (long double b : {infinity, -infinity, 0.0L, -0.0L, -2.0L}) {
+            check(a, b);
+            check(b, a);
+        }
+    }
+}
+
+void TestSoftExtended::squareRoot() {
+    TRandom random(7);
+    auto check = [&](long double a) {
+        const long double expected = std::sqrt(a);
+        const TSoftExtended actual = orbit::SoftSqrt(a);
+        VERIFY_OR_SHOW(SameBits(actual, expected), Show(a));
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        check(std::fabs(Operand(random, i % 3 == 0 ? Range::Whole : Range::Model)));
+        // Squares of short numbers are exact; a bit either side of one is nearly so.
+        const long double root = Operand(random, Range::ShortSignificands);
+        check(root * root);
+        check(std::nextafter(root * root, 0.0L));
+        check(std::nextafter(root * root, HUGE_VALL));
+    }
+    for (long double a : {0.0L, -0.0L, -1.0L, HUGE_VALL, LDBL_TRUE_MIN, LDBL_MAX, 1.0L, 2.0L}) {
+        check(a);
+    }
+}
+
+void TestSoftExtended::conversions() {
+    TRandom random(11);
+    for (int i = 0; i < 1000000; ++i) {
+        // To double: random values, values on a tie of the 53-bit rounding, and the whole
+        // range, where the double overflows or becomes subnormal.
+        long double a = Operand(random, i % 2 == 0 ? Range::Whole : Range::Model);
+        if (i % 3 == 0) {
+            std::uint64_t significand = 0;
+            std::memcpy(&significand, &a, 8);
+            significand = (significand & ~std::uint64_t(0x7ff)) | 0x400;
+            std::memcpy(&a, &significand, 8);
+        }
+        if (i % 5 == 0) {
+            a = std::ldexp(a, -16000 + random.Between(0, 15000)) * 1e-3L;
+        }
+        const double expected = static_cast<double>(a);
+        const double actual = static_cast<double>(TSoftExtended(a));
+        VERIFY_OR_SHOW(std::memcmp(&expected, &actual, sizeof expected) == 0, Show(a));
+
+        // From double, from every bit pattern; from integers of both widths.
+        const std::uint64_t bits = random.Next();
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        VERIFY_OR_SHOW(SameBits(TSoftExtended(d), static_cast<long double>(d)), Show(d));
+        const auto wide = static_cast<std::int64_t>(random.Next() >> random.Between(0, 63));
+        QVERIFY(SameBits(TSoftExtended(wide), static_cast<long double>(wide)));
+        QVERIFY(SameBits(TSoftExtended(-wide), static_cast<long double>(-wide)));
+        const auto narrow = static_cast<int>(random.Next());
+        QVERIFY(SameBits(TSoftExtended(narrow), static_cast<long double>(narrow)));
+    }
+    for (double d : {0.0, -0.0, 1.0, HUGE_VAL, -HUGE_VAL, 4.9e-324, 2.2250738585072014e-308}) {
+        QVERIFY(SameBits(TSoftExtended(d), static_cast<long double>(d)));
+        QCOMPARE(static_cast<double>(TSoftExtended(d)), d);
+    }
+    QVERIFY(SameBits(TSoftExtended(INT64_MIN), static_cast<long double>(INT64_MIN)));
+    QVERIFY(std::isnan(static_cast<double>(TSoftExtended(std::nan("")))));
+    // Back to long double is the identity on this format.
+    const long double a = Operand(random, Range::Whole);
+    const long double back = TSoftExtended(a);
+    QVERIFY(SameBits(TSoftExtended(back), a));
+}
+
+void TestSoftExtended::roundingToInteger() {
+    TRandom random(13);
+    auto check = [&](long double a) {
+        VERIFY_OR_SHOW(TSoftExtended(a).RoundToLong() == std::lrint(a), Show(a));
+    };
+    for (int i = 0; i < 1000000; ++i) {
+        const long double whole = static_cast<long double>(static_cast<int>(random.Next()));
+        check(whole + 0.5L); // halves go to the even neighbour
+        check(whole - 0.5L);
+        check(std::nextafter(whole + 0.5L, 0.0L));
+        check(Operand(random, Range::Model));
+        check(std::ldexp(Operand(random, Range::Model), random.Between(0, 50)));
+    }
+    for (long double a : {0.0L, -0.0L, 0.49999999999999999997L, -0.5L, 1.5L, 2.5L, 9.2e18L,
+                          -9.3e18L, 1e30L, HUGE_VALL}) {
+        check(a);
+    }
+}
+
+void TestSoftExtended::constantsAreTheHardwareLiterals() {
+    // Literals are converted at compile time; the sums and products of the model's
+    // constants are formed there too.
+    constexpr TSoftExtended pi = 3.14159265358979323846264338327950288L;
+    constexpr TSoftExtended fourPi = 4 * pi;
+    constexpr TSoftExtended step = 0.0157079632679489661923132169163975144L;
+    static_assert(fourPi > 12.566 && fourPi < 12.567);
+    QVERIFY(SameBits(pi, 3.14159265358979323846264338327950288L));
+    QVERIFY(SameBits(fourPi, 4 * 3.14159265358979323846264338327950288L));
+    TSoftExtended sum = 0;
+    long double hardwareSum = 0;
+    for (int tick = 0; tick < 801; ++tick) {
+        sum = sum + step;
+        hardwareSum = hardwareSum + 0.0157079632679489661923132169163975144L;
+        QVERIFY(SameBits(sum, hardwareSum));
+    }
+}
+
+using TFunction = long double (*)(long double);
+using TSoftFunction = TSoftExtended (*)(TSoftExtended);
+Q_DECLARE_METATYPE(TFunction)
+Q_DECLARE_METATYPE(TSoftFunction)
+
+void TestSoftExtended::functionsWithinAnUlp_data() {
+    QTest::addColumn<TFunction>("library");
+    QTest::addColumn<TSoftFunction>("soft");
+    // Arguments spread evenly between low and high, or between 10^low and 10^high; for sine
+    // and cosine also the extended values next to the multiples of pi/2 among them.
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<bool>("logarithmic");
+    QTest::addColumn<bool>("periodic");
+    // Every phase and angle the model and the scene meet lies within +-16; beyond that the
+    // reduction must hold as well.
+    QTest::newRow("sin, model") << TFunction(sinl) << TSoftFunction(orbit::SoftSin) << -16.0 << 16.0
+                                << false << true;
+    QTest::newRow("cos, model") << TFunction(cosl) << TSoftFunction(orbit::SoftCos) << -16.0 << 16.0
+                                << false << true;
+    QTest::newRow("sin, large") << TFunction(sinl) << TSoftFunction(orbit::SoftSin) << -30.0 << 18.0
+                                << true << true;
+    QTest::newRow("cos, large") << TFunction(cosl) << TSoftFunction(orbit::SoftCos) << -30.0 << 18.0
+                                << true << true;
+    QTest::newRow("exp, model") << TFunction(expl) << TSoftFunction(orbit::SoftExp) << -1.6 << 0.0
+                                << false << false;
+    QTest::newRow("exp, range") << TFunction(expl) << TSoftFunction(orbit::SoftExp) << -11350.0
+                                << 11350.0 << false << false;
+    QTest::newRow("ln, model") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << 0.01 << 1.0
+                               << false << false;
+    QTest::newRow("ln, near 1") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << 0.999 << 1.001
+                                << false << false;
+    QTest::newRow("ln, range") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << -4900.0
+                               << 4900.0 << true << false;
+}
+
+void TestSoftExtended::functionsWithinAnUlp() {
+    QFETCH(TFunction, library);
+    QFETCH(TSoftFunction, soft);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(bool, logarithmic);
+    QFETCH(bool, periodic);
+    TRandom random(17);
+    double worst = 0;
+    long double worstArgument = 0;
+    auto check = [&](long double x) {
+        const long double expected = library(x);
+        const long double actual = soft(x);
+        const long double magnitude = std::fabs(expected);
+        const long double ulp = std::nextafter(magnitude, HUGE_VALL) - magnitude;
+        const double error = double(std::fabs(actual - expected) / ulp);
+        if (error > worst) {
+            worst = error;
+            worstArgument = x;
+        }
+    };
+    for (int i = 0; i < 300000; ++i) {
+        const long double unit = (random.Next() >> 11) * 0x1p-53L;
+        const long double spread = low + unit * ((long double)high - low);
+        long double x = logarithmic ? std::pow(10.0L, spread) : spread;
+        if (logarithmic && periodic && (random.Next() & 1) != 0) {
+            x = -x;
+        }
+        check(x);
+        // Next to multiples of pi/2, where a reduction loses its digits first.
+        const long double k = std::nearbyint(x / 1.57079632679489661923132169163975144L);
+        if (periodic && std::fabs(k) < 1e6L) {
+            const long double multiple = k * 1.57079632679489661923132169163975144L;
+            check(multiple);
+            check(std::nextafter(multiple, HUGE_VALL));
+            check(std::nextafter(multiple, -HUGE_VALL));
+        }
+    }
+    qInfo("largest error %.3f ulp, at %s", worst, qPrintable(Show(worstArgument)));
+    QVERIFY2(worst <= 1, qPrintable(Show(worstArgument)));
+}
+
+void TestSoftExtended::sineAndCosineTogetherAndApart() {
+    TRandom random(19);
+    for (int i = 0; i < 100000; ++i) {
+        const long double x = Operand(random, Range::Model);
+        const orbit::TSoftSinCos both = orbit::SoftSinCos(x);
+        QVERIFY(SameBits(both.Sin, orbit::SoftSin(x)));
+        QVERIFY(SameBits(both.Cos, orbit::SoftCos(x)));
+    }
+    // The exact cases: sine keeps the sign of a zero, cosine of zero is one.
+    QVERIFY(SameBits(orbit::SoftSin(-0.0L), -0.0L));
+    QVERIFY(SameBits(orbit::SoftCos(-0.0L), 1.0L));
+    QVERIFY(SameBits(orbit::SoftExp(0.0L), 1.0L));
+    QVERIFY(SameBits(orbit::SoftLn(1.0L), 0.0L));
+    QVERIFY(SameBits(orbit::SoftSin(LDBL_TRUE_MIN), LDBL_TRUE_MIN));
+    QVERIFY(orbit::SoftSin(HUGE_VALL).IsNaN());
+    QVERIFY(orbit::SoftLn(-1.0L).IsNaN());
+    QVERIFY(SameBits(orbit::SoftLn(0.0L), -HUGE_VALL));
+}
+
+QTEST_APPLESS_MAIN(TestSoftExtended)
+#include "tst_soft_extended.moc"
