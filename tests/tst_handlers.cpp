@@ -40,6 +40,21 @@ struct TShownForm {
     }
 };
 
+// The style's view of a scroll bar with its thumb at the position given.
+QStyleOptionSlider BarOption(const QScrollBar* bar, int position) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = position;
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    return option;
+}
+
 enum class Control {
     Inclination,
     Mass,
@@ -470,16 +485,7 @@ void TestHandlers::massBarRunsOncePerPositionPassed() {
     QScrollBar* bar = form.ScrollBar2;
     const int start = bar->value();
 
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = Qt::Horizontal;
-    option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.subControls = QStyle::SC_All;
+    const QStyleOptionSlider option = BarOption(bar, bar->value());
     const auto place = [&](QStyle::SubControl part) {
         return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
     };
@@ -579,14 +585,7 @@ void TestHandlers::massBarJumpIsOneChange() {
             QFAIL(qPrintable("no entry " + gesture));
         });
         // "Hierher scrollen" goes to where the menu was opened: the thumb's middle there.
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Horizontal;
-        option.state |= QStyle::State_Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = option.sliderValue = expected;
-        option.singleStep = option.pageStep = 1;
+        const QStyleOptionSlider option = BarOption(bar, expected);
         const QPoint at =
             bar->style()
                 ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
