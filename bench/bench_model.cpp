@@ -2,24 +2,13 @@
 // The model half of one animation tick, circle and ellipse.
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
+#include "started_up.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace orbit;
 
 namespace {
-
-TOrbitState StartedUp() {
-    TOrbitState s;
-    ApplyDiagramScale(s, 3);
-    ApplyEllipseParameters(s, 40, -314);
-    s.AngularRate = 0.004;
-    ApplyPlanetMass(s, 10);
-    UpdatePlanetRadius(s);
-    ComputeCircularPositions(s);
-    ApplyInclination(s, 90);
-    return s;
-}
 
 void CircularTick(benchmark::State& bench) {
     TOrbitState s = StartedUp();

@@ -4,6 +4,7 @@
 // the repetitions is reported.
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
+#include "started_up.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,18 +14,6 @@
 using namespace orbit;
 
 namespace {
-
-TOrbitState StartedUp() {
-    TOrbitState s;
-    ApplyDiagramScale(s, 3);
-    ApplyEllipseParameters(s, 40, -314);
-    s.AngularRate = 0.004;
-    ApplyPlanetMass(s, 10);
-    UpdatePlanetRadius(s);
-    ComputeCircularPositions(s);
-    ApplyInclination(s, 90);
-    return s;
-}
 
 volatile double sink = 0;
 
