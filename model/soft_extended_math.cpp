@@ -6,6 +6,7 @@
 #include "soft_extended.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace orbit {
 
@@ -269,24 +270,24 @@ TReduced Reduce(const TUnpacked& x) {
     return result;
 }
 
-// sin r / r and cos r in Q127, for z = r^2 in Q128 with |r| <= pi/4. The alternating
-// Taylor series in Horner form keeps every partial sum positive.
-TUInt128 SineOverArgument(TUInt128 z) {
-    constexpr int Count = sizeof SineCoefficients / sizeof SineCoefficients[0];
-    TUInt128 sum = SineCoefficients[Count - 1];
-    for (int k = Count - 2; k >= 0; --k) {
-        sum = SineCoefficients[k] - MulHigh(z, sum);
+// 1 - z/2 * (c0 - z * (c1 - z * (c2 - ...))) in Q127, for z = r^2 in Q128 with |r| <= pi/4:
+// sin r / r and cos r from their alternating Taylor coefficients. Horner form keeps every
+// partial sum positive.
+template <std::size_t Count>
+TUInt128 AlternatingSeries(const TUInt128 (&coefficients)[Count], TUInt128 z) {
+    TUInt128 sum = coefficients[Count - 1];
+    for (int k = int(Count) - 2; k >= 0; --k) {
+        sum = coefficients[k] - MulHigh(z, sum);
     }
     return OneQ127 - (MulHigh(z, sum) >> 1);
 }
 
+TUInt128 SineOverArgument(TUInt128 z) {
+    return AlternatingSeries(SineCoefficients, z);
+}
+
 TUInt128 Cosine(TUInt128 z) {
-    constexpr int Count = sizeof CosineCoefficients / sizeof CosineCoefficients[0];
-    TUInt128 sum = CosineCoefficients[Count - 1];
-    for (int k = Count - 2; k >= 0; --k) {
-        sum = CosineCoefficients[k] - MulHigh(z, sum);
-    }
-    return OneQ127 - (MulHigh(z, sum) >> 1);
+    return AlternatingSeries(CosineCoefficients, z);
 }
 
 TSoftExtended SineOf(const TWide& r, TUInt128 z) {
