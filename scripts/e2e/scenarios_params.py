@@ -182,13 +182,16 @@ def parameters(context):
     planet = min(model.project(px, py, 0.0, tilt))
     radius = model.planet_radius(mass)
     planet_box = grown((planet[0] - radius, planet[1] - radius, planet[0] + radius, planet[1] + radius), 3)
+    # Placing the planet at the periastron repaints where it stood after the path is drawn, so the
+    # dots under its old disc (wherever the run stopped it) are wiped too.
+    stopped_discs = disc_boxes(window.view())
     window.click(*ELLIPSE)
     window.expect([
         Pixel("ellipse panel", 250, 660, PANEL_COLOUR),
         Pixel("ellipse panel, bottom", 300, 680, PANEL_COLOUR),
         Pixel("telescope opening above the ellipse panel", *in_scene(249, 584), GREY),
         Disc("planet at the periastron", planet, radius),
-        PathDots("ellipse path", ellipse, lambda view: disc_boxes(view) + [planet_box]),
+        PathDots("ellipse path", ellipse, lambda view: disc_boxes(view) + stopped_discs + [planet_box]),
         NoPathDots("circle path after Ellipsenbahn", far_from(all_points(front_circle), all_points(ellipse), 3),
                    disc_boxes),
     ])
