@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene: a black panel with a 1-pixel raised bevel, its children (discs, a paint box,
+// pictures) in stacking order, and direct drawing over them that is not retained. Composed into
+// a pixel surface of its own; a front end only shows that surface.
+#pragma once
+
+#include "pixels.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+class TScene;
+
+enum class TChildKind { Shape, PaintBox, Image };
+
+// A child of the scene. Moving, resizing, showing, hiding or restacking it marks its area to be
+// repainted when the running handler has returned, which wipes direct drawing there.
+class TSceneChild {
+public:
+    TSceneChild(TScene& scene, std::string name, TChildKind kind, TRect bounds);
+    TSceneChild(const TSceneChild&) = delete;
+    TSceneChild& operator=(const TSceneChild&) = delete;
+
+    const std::string& Name() const { return ChildName; }
+    TChildKind Kind() const { return ChildKind; }
+    TRect Bounds() const { return ChildBounds; }
+    int Left() const { return ChildBounds.Left; }
+    int Top() const { return ChildBounds.Top; }
+    int Width() const { return ChildBounds.Width; }
+    int Height() const { return ChildBounds.Height; }
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    bool Visible() const { return IsVisible; }
+    void SetVisible(bool visible);
+
+    // Restacking to the end a child already holds changes nothing and repaints nothing.
+    void BringToFront();
+    void SendToBack();
+
+    // A shape: the disc's colours.
+    TColour Fill = Rgb(255, 255, 255);
+    TColour Outline = Rgb(0, 0, 0);
+    // An image: its picture, shown unscaled at the top left corner and clipped to the bounds.
+    const TSurface* Picture = nullptr;
+    // A paint box: draws onto the scene's surface within `clip` (already within the box).
+    std::function<void(TSurface& canvas, const TRect& clip)> OnPaint;
+
+    // Draws the child's retained look within `clip`.
+    void Paint(TSurface& canvas, const TRect& clip) const;
+
+private:
+    void SetBounds(TRect bounds);
+
+    TScene& Scene;
+    std::string ChildName;
+    TChildKind ChildKind;
+    TRect ChildBounds;
+    bool IsVisible = true;
+};
+
+class TScene {
+public:
+    static constexpr TColour Background = Rgb(0, 0, 0);
+    static constexpr TColour BevelLight = Rgb(255, 255, 255);
+    static constexpr TColour BevelShadow = Rgb(160, 160, 160);
+
+    TScene(int width, int height);
+    TScene(const TScene&) = delete;
+    TScene& operator=(const TScene&) = delete;
+
+    int Width() const { return Composed.Width(); }
+    int Height() const { return Composed.Height(); }
+    TRect Rect() const { return Composed.Rect(); }
+
+    // Children are added bottom to top; the scene owns them.
+    TSceneChild& AddShape(std::string name, TRect bounds, TColour fill, TColour outline);
+    TSceneChild& AddPaintBox(std::string name, TRect bounds);
+    TSceneChild& AddImage(std::string name, TRect bounds, const TSurface& picture);
+    // Bottom of the stacking order first.
+    const std::vector<TSceneChild*>& StackingOrder() const { return Stacking; }
+    TSceneChild* Child(std::string_view name) const;
+
+    // Repaints the whole scene at once: all direct drawing is gone afterwards.
+    void Refresh();
+    // The scene is shown for the first time: what was drawn before is not on screen.
+    void Shown();
+
+    // Direct drawing: on top of everything, clipped to the scene, shown at once, not retained.
+    void SetPixel(int x, int y, TColour colour);
+    void DrawLine(TPoint from, TPoint to, TColour colour);
+    void DrawDisc(const TRect& bounds, TColour fill, TColour outline, int outlineWidth);
+
+    // The repaint that follows a handler: the areas the children left, took, or changed in are
+    // repainted, which wipes direct drawing there.
+    void Flush();
+
+    // What the screen shows, up to date after Flush().
+    const TSurface& Surface() const { return Composed; }
+    // The surface's areas changed since the front end last took them, merged into few
+    // rectangles. Taking them clears them.
+    struct TDirtyAreas {
+        std::array<TRect, 8> Areas;
+        std::size_t Count = 0;
+        const TRect* begin() const { return Areas.data(); }
+        const TRect* end() const { return Areas.data() + Count; }
+        bool Empty() const { return Count == 0; }
+    };
+    TDirtyAreas TakeDirty();
+    const TDirtyAreas& Dirty() const { return DirtyAreas; }
+
+    // Bookkeeping of the children; called by TSceneChild.
+    void ChildAreaChanged(TSceneChild& child, TRect oldBounds);
+    void ChildShownOrHidden(TSceneChild& child);
+    void ChildRestacked(TSceneChild& child, bool toFront);
+
+private:
+    void AddDamage(TRect area);
+    void AddDirty(TRect area);
+    void Compose(const TRect& area);
+    void ClearPending();
+
+    std::vector<std::unique_ptr<TSceneChild>> Children;
+    std::vector<TSceneChild*> Stacking;
+    TSurface Composed;
+    TSurface Overlay; // direct drawing, Transparent where nothing was drawn
+    // Areas whose repaint is due for a cause that wipes direct drawing; a fixed array, so that
+    // moving a disc allocates nothing. An overflow merges into the last entry.
+    std::array<TRect, 32> Damage;
+    std::size_t DamageCount = 0;
+    std::vector<TSceneChild*> Moved; // their bounds at the repaint join the damage
+    TDirtyAreas DirtyAreas;
+};
+
+} // namespace core
