@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sternpendel: keeps the session from starting a message bus for it, puts the toolkit's own
 // texts into German, creates the main window and runs the application.
-#include "Unit1.h"
+#include "main_window.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     applicationRunning = true;
     InstallGermanToolkitTexts();
-    TForm1 Form1;
+    TMainWindow Form1;
     Form1.Show();
     return application.exec();
 }

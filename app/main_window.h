@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TForm1: the one window of the program, its controls by their numbered names, and the
-// handlers of their events. The window owns the simulation state for its whole life.
+// The desktop front end: the one window of the program as Qt widgets made from the layout
+// table, over the core's TForm1. Each input sets the control's new state in the core and runs
+// its handler; afterwards the window shows what the handler changed.
 #pragma once
 
 #include "controls.h"
-#include "diagram.h"
-#include "orbit_state.h"
-#include "scene_panel.h"
+#include "diagram_view.h"
+#include "form.h"
+#include "scene_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,16 +20,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The restored window's outer bounds on a screen whose available area is given: the designed
 // bounds where they fit, otherwise as large as fits and moved no further than needed.
 QRect FitRestoredBounds(const QRect& designed, const QRect& available);
 
-class TForm1 : public QWidget {
+class TMainWindow : public QWidget, private core::TFrontEnd {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     // Shows the window maximised, also where no window manager maximises it.
     void Show();
@@ -36,15 +38,14 @@ public:
     // The widget that holds the controls; window coordinates are its coordinates.
     QWidget* ClientArea() const { return Client; }
 
-    orbit::TOrbitState State;
+    // The window without a toolkit: its state, its controls as data, its handlers.
+    core::TForm1 Core;
 
-    // The controls, in their order of declaration.
-    scene::TScenePanel* Panel1 = nullptr;
-    scene::TShape* Shape2 = nullptr;
-    scene::TShape* Shape1 = nullptr;
-    scene::TPaintBox* PaintBox1 = nullptr;
+    // The controls' widgets, named as the core's controls. The scene's children have none:
+    // they are drawn into the scene's surface.
+    desktop::TSceneView* Panel1 = nullptr;
     QTimer* Timer1 = nullptr;
-    diagram::TDiagramImage* Image1 = nullptr;
+    desktop::TDiagramView* Image1 = nullptr;
     TPanel* Panel2 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button3 = nullptr;
@@ -53,7 +54,6 @@ public:
     TScrollBar* ScrollBar1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
-    scene::TImageItem* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -67,8 +67,6 @@ public:
     QTimer* Timer2 = nullptr;
     QTimer* Timer3 = nullptr;
     QLabel* Label5 = nullptr;
-    scene::TImageItem* Image3 = nullptr;
-    scene::TImageItem* Image4 = nullptr;
     TImage* Image5 = nullptr;
     QLabel* Label6 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
@@ -92,35 +90,17 @@ public:
     QPushButton* Button4 = nullptr;
     QLabel* Label10 = nullptr;
 
-    // The event handlers.
-    void FormCreate();
-    void FormActivate();
-    void Button1Click();
-    void Button3Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void Button2Click();
-    void Button10Click();
-    void Button11Click();
-    void Button4Click();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
-    void ScrollBar3Change();
-    void ScrollBar4Change();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void RadioButton3Click();
-    void RadioButton4Click();
-    void TrackBar1Change();
-    void PaintBox1Paint(QPainter& canvas);
-    void Timer1Timer();
-    void Timer2Timer();
-    void Timer3Timer();
-    void Timer4Timer();
+    // The widget of a core control (nullptr for timers and the scene's children).
+    QWidget* WidgetOf(std::string_view name) const;
 
     // Whether the one-time activation step has run.
-    bool Activated() const { return ActivationDone; }
+    bool Activated() const { return Core.Activated(); }
+
+    // Runs a handler of the core and shows what it changed.
+    void Run(void (core::TForm1::*handler)());
+    // Shows what the core's handlers changed: visibility, enabled state, texts, the timers,
+    // the scene's and the diagram's changed areas.
+    void ShowCoreState();
 
     // Puts an image on the system clipboard; false when the clipboard could not be taken.
     // Replaceable, so that a refused clipboard can be shown without a real one.
@@ -131,25 +111,32 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    orbit::OrbitKind SelectedOrbitKind() const;
-    void RefreshScene();
-    void PlacePlanet();
-    void PlaceStar();
-    void DrawOrbitPath();
-    void DrawPlaneFrame();
-    void SizePlanetDisc();
-    void SnapViewAngleAndDrawFrame();
-    void OrderBodies();
-    void TurnStepCommon();
-    std::string DecimalSeparator() const;
+    // core::TFrontEnd
+    void ProcessPendingEvents() override;
+    bool PutPictureOnClipboard(const core::TSurface& picture) override;
+    void ShowClipboardError(std::string_view text) override;
+    void CloseWindow() override;
+    std::string DecimalSeparator() const override;
 
-    // Builds every control with its place, look and initial state (Unit1_layout.cpp).
+    // Builds every control's widget from the layout table (main_window_layout.cpp).
     void CreateControls();
-    // Binds the controls' events to the handlers, after their initial positions are set.
+    // Binds the widgets' events to the handlers, after their initial states are set.
     void BindEvents();
     void RunActivationOnce();
 
+    // What the window shows of a core control, to tell the core's changes from the user's.
+    struct TMirror {
+        core::TControl* Control;
+        QWidget* Widget;
+        QTimer* Timer;
+        bool Visible;
+        bool Enabled;
+        std::string Text;
+        unsigned Starts;
+    };
+    std::vector<TMirror> Mirrors;
+    TMirror* MirrorOf(const core::TControl* control);
+
     QScrollArea* ScrollArea = nullptr;
     QWidget* Client = nullptr;
-    bool ActivationDone = false;
 };

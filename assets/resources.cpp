@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictures.h"
+#include "resources.h"
 
 #include <QtCore/qglobal.h>
 

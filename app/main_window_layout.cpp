@@ -1,0 +1,608 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's controls, each at its place with its look and initial state; the tab order;
+// the binding of the controls' events to the handlers; and how the window is first shown.
+#include "main_window.h"
+
+#include "layout.h"
+#include "pictures.h"
+#include "resources.h"
+#include "scene_view.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace {
+
+QRect ToQRect(const core::TRect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+QColor ToQColor(core::TColour colour) {
+    return QColor(core::Red(colour), core::Green(colour), core::Blue(colour));
+}
+
+// Outer bounds of the restored window, frame included.
+QRect RestoredBounds() {
+    return ToQRect(core::LayoutOf("Form1").Bounds);
+}
+
+const QString FontFamily = QStringLiteral("MS Sans Serif");
+
+enum class TWeight { Regular, Bold };
+
+QFont ControlFont(int pixelHeight, TWeight weight) {
+    QFont font(FontFamily);
+    font.setPixelSize(pixelHeight);
+    font.setBold(weight == TWeight::Bold);
+    return font;
+}
+
+QFont WindowFont() {
+    return ControlFont(11, TWeight::Regular);
+}
+
+QFont QtFontOf(core::TFontKind kind) {
+    const core::TFontSpec font = core::FontOf(kind);
+    if (font.PixelHeight == 0) {
+        return WindowFont();
+    }
+    return ControlFont(font.PixelHeight, font.Bold ? TWeight::Bold : TWeight::Regular);
+}
+
+// A picture that is missing loads as a null image; the controls keep their own sizes.
+QImage Picture(const char* resource) {
+    return QImage(QLatin1String(resource));
+}
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (const char* resource : {Pictures::Icon, Pictures::Icon48, Pictures::Icon64,
+                                 Pictures::Icon128, Pictures::Icon256}) {
+        const QImage picture = Picture(resource);
+        if (!picture.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(picture));
+        }
+    }
+    return icon;
+}
+
+template <class TControl> TControl* Placed(TControl* control, const char* name, QRect bounds) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(bounds);
+    return control;
+}
+
+void SetRole(QWidget* control, QPalette::ColorRole role, QColor colour) {
+    QPalette palette = control->palette();
+    palette.setColor(role, colour);
+    control->setPalette(palette);
+}
+
+// White text on the panel, top-aligned like the text it was laid out for. The label is at
+// least as wide as its text, so that the substitute font never clips it.
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect bounds, const QString& text,
+                  const QFont& font, QColor colour, bool fitText) {
+    auto* label = Placed(new QLabel(text, parent), name, bounds);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(font);
+    SetRole(label, QPalette::WindowText, colour);
+    if (fitText) {
+        label->resize(std::max(bounds.width(), label->sizeHint().width()), bounds.height());
+    }
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QRect bounds, const QString& text,
+                        const QFont& font) {
+    auto* button = Placed(new TButton(text, parent), name, bounds);
+    button->setFont(font);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    return button;
+}
+
+TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int minimum, int maximum,
+                          int position) {
+    auto* bar = Placed(new TScrollBar(parent), name, bounds);
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(position);
+    // Scroll bars here are inputs of their own and take the focus like the other controls.
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+TEdit* MakeEdit(QWidget* parent, const char* name, QRect bounds, const QFont& font,
+               bool readOnly) {
+    auto* edit = Placed(new TEdit(parent), name, bounds);
+    edit->setFont(font);
+    edit->setReadOnly(readOnly);
+    edit->setFocusPolicy(Qt::StrongFocus);
+    return edit;
+}
+
+QRadioButton* MakeRadioButton(QWidget* parent, const char* name, QRect bounds, const QString& text,
+                              const QFont& font, QColor textColour,
+                              std::optional<QColor> background) {
+    auto* radio = Placed(new QRadioButton(text, parent), name, bounds);
+    radio->setFont(font);
+    SetRole(radio, QPalette::WindowText, textColour);
+    if (background) {
+        radio->setBackgroundRole(QPalette::Window);
+        SetRole(radio, QPalette::Window, *background);
+        radio->setAutoFillBackground(true);
+    }
+    return radio;
+}
+
+// A pair of radio buttons of which one is checked. An explicit group, because automatic
+// exclusivity would also take in the buttons of a panel lying inside the same panel. Only the
+// checked button is reached by Tab; the arrow keys move within the group.
+void MakeRadioGroup(QWidget* panel, const std::vector<QRadioButton*>& group) {
+    auto* exclusive = new QButtonGroup(panel);
+    exclusive->setExclusive(true);
+    const std::vector<QRadioButton*> buttons = group;
+    for (QRadioButton* button : buttons) {
+        exclusive->addButton(button);
+    }
+    const auto update = [buttons] {
+        for (QRadioButton* button : buttons) {
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* button : buttons) {
+        QObject::connect(button, &QRadioButton::toggled, button, update);
+    }
+    update();
+}
+
+QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QLatin1String(name));
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(interval);
+    return timer;
+}
+
+// Where a button of a pair hides itself while it has the focus, the focus goes to the button
+// that takes its place, not to the next one in the chain (which may be "ENDE"). A partner that
+// comes up disabled hands it on in the usual way.
+class TFocusSuccessor : public QObject {
+public:
+    TFocusSuccessor(QPushButton* first, QPushButton* second) : QObject(first) {
+        for (QPushButton* button : {first, second}) {
+            button->installEventFilter(this);
+        }
+        Partner[0] = {first, second};
+        Partner[1] = {second, first};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide) {
+            // Sent before Qt moves the focus on, so the hidden button still has it here.
+            auto* button = static_cast<QWidget*>(watched);
+            if (button->hasFocus()) {
+                Successor = PartnerOf(button);
+                // A partner that is not shown by the same handler does not take the focus later.
+                QTimer::singleShot(0, this, [this] { Successor = nullptr; });
+            }
+        } else if (event->type() == QEvent::Show && watched == Successor) {
+            Successor = nullptr;
+            static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget* PartnerOf(QObject* button) const {
+        return Partner[0].first == button ? Partner[0].second : Partner[1].second;
+    }
+
+    std::pair<QWidget*, QWidget*> Partner[2];
+    QWidget* Successor = nullptr;
+};
+
+} // namespace
+
+QRect FitRestoredBounds(const QRect& designed, const QRect& available) {
+    if (available.isEmpty() || available.contains(designed)) {
+        return designed;
+    }
+    const QSize size = designed.size().boundedTo(available.size());
+    const int left =
+        std::clamp(designed.left(), available.left(), available.right() + 1 - size.width());
+    const int top =
+        std::clamp(designed.top(), available.top(), available.bottom() + 1 - size.height());
+    return {QPoint(left, top), size};
+}
+
+namespace {
+
+// Keeps the restored bounds including the window manager's frame, which is known only once the
+// window is on screen, and maximises the window itself where no window manager does.
+class TWindowPlacement : public QObject {
+public:
+    explicit TWindowPlacement(QWidget& window) : QObject(&window), Window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && watched == Window.windowHandle() && !Exposed &&
+            Window.windowHandle()->isExposed()) {
+            Exposed = true;
+            MaximiseWithoutWindowManager();
+        } else if (event->type() == QEvent::WindowStateChange && watched == &Window && !Restored) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const Qt::WindowStates notNormal =
+                Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+            if ((change->oldState() & Qt::WindowMaximized) && !(Window.windowState() & notNormal)) {
+                Restored = true;
+                CorrectionsLeft = 5;
+                // After the window manager's own restoring, which would otherwise undo this.
+                QTimer::singleShot(0, &Window, [this] { ApplyRestoredBounds(); });
+            }
+        }
+        return false;
+    }
+
+private:
+    void MaximiseWithoutWindowManager() {
+        // A window manager that maximises has changed the bounds by now; without one the window
+        // still has exactly the restored bounds it was created with.
+        if (Window.frameGeometry() == RestoredBounds() && Window.screen() != nullptr) {
+            Window.setGeometry(Window.screen()->availableGeometry());
+        }
+    }
+
+    // The frame of a restored window may differ from the maximised one and becomes known a
+    // little later, so the bounds are checked again until they hold.
+    void ApplyRestoredBounds() {
+        // The designed bounds where the screen has room for them; on a smaller screen the
+        // window stays within it, with its title bar in reach, and its scroll area scrolls.
+        const QRect available =
+            Window.screen() != nullptr ? Window.screen()->availableGeometry() : QRect();
+        const QRect client = FitRestoredBounds(RestoredBounds(), available)
+                                 .marginsRemoved(Window.windowHandle()->frameMargins());
+        if (CorrectionsLeft == 0 || Window.isMaximized()) {
+            return;
+        }
+        --CorrectionsLeft;
+        if (Window.geometry() != client) {
+            Window.setGeometry(client);
+        }
+        QTimer::singleShot(100, &Window, [this] { ApplyRestoredBounds(); });
+    }
+
+    QWidget& Window;
+    bool Exposed = false;
+    bool Restored = false;
+    int CorrectionsLeft = 0;
+};
+
+} // namespace
+
+void TMainWindow::CreateControls() {
+    // The same look on every desktop, and a plain sans-serif face where the window's font is
+    // not installed.
+    if (qobject_cast<TWindowStyle*>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new TWindowStyle);
+    }
+    QFont::insertSubstitutions(FontFamily,
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // Whatever draws text outside the window's own fonts (the style, a message box) uses the
+    // window font too, not the desktop's default face.
+    QApplication::setFont(WindowFont());
+
+    const core::TControlSpec& window = core::Layout().front();
+    setObjectName(QString::fromStdString(window.Name));
+    setWindowTitle(QString::fromStdString(window.Caption.value_or(std::string())));
+    InitPictures();
+    const QIcon icon = ApplicationIcon();
+    QApplication::setWindowIcon(icon);
+    setWindowIcon(icon);
+    setFont(QtFontOf(window.Font));
+    move(RestoredBounds().topLeft());
+    resize(RestoredBounds().size());
+
+    // The controls keep their places; a window smaller than their extent scrolls.
+    ScrollArea = new QScrollArea(this);
+    ScrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    ScrollArea->setFrameShape(QFrame::NoFrame);
+    ScrollArea->setFocusPolicy(Qt::NoFocus);
+    ScrollArea->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ScrollArea);
+    Client = new TPanel(nullptr, ToQColor(window.Fill.value_or(core::Rgb(0, 0, 0))),
+                        TPanel::TBevel::None);
+    Client->setObjectName(QStringLiteral("Client"));
+    const core::TRect extent = core::ControlsExtent();
+    Client->setMinimumSize(extent.Right() + 1, extent.Bottom() + 1);
+    ScrollArea->setWidget(Client);
+
+    // Every row of the table in its order, which is the order of creation and of stacking
+    // within each parent. The scene draws its own children into its surface.
+    std::vector<std::pair<const core::TControlSpec*, QWidget*>> made;
+    const auto parentOf = [&](const core::TControlSpec& spec) -> QWidget* {
+        if (spec.Parent == window.Name) {
+            return Client;
+        }
+        for (const auto& [other, widget] : made) {
+            if (other->Name == spec.Parent) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    std::vector<std::vector<QRadioButton*>> radioGroups;
+    std::vector<QWidget*> radioParents;
+    for (const core::TControlSpec& spec : core::Layout()) {
+        if (&spec == &window) {
+            continue;
+        }
+        if (spec.Kind == core::TControlKind::Timer) {
+            auto* timer = MakeTimer(this, spec.Name.c_str(), spec.Interval);
+            Mirrors.push_back({Core.Control(spec.Name), nullptr, timer, false, false, {}, 0});
+            continue;
+        }
+        QWidget* parent = parentOf(spec);
+        if (parent == nullptr) {
+            // The scene's children, and nothing else: the table gives every parent first.
+            continue;
+        }
+        const char* name = spec.Name.c_str();
+        const QRect bounds = ToQRect(spec.Bounds);
+        const QString caption = QString::fromStdString(spec.Caption.value_or(std::string()));
+        const QFont font = QtFontOf(spec.Font);
+        const QColor fill = spec.FillIsButtonFace ? buttonFace
+                                                  : ToQColor(spec.Fill.value_or(core::Rgb(0, 0, 0)));
+        const QColor ink = ToQColor(spec.Ink.value_or(core::Rgb(0, 0, 0)));
+        QWidget* widget = nullptr;
+        switch (spec.Kind) {
+        case core::TControlKind::Panel:
+            if (spec.Name == "Panel1") {
+                widget = Placed(new desktop::TSceneView(*Core.Panel1, parent), name, bounds);
+            } else {
+                widget = Placed(new TPanel(parent, fill,
+                                           spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
+                                name, bounds);
+            }
+            break;
+        case core::TControlKind::Image:
+            if (spec.Name == "Image1") {
+                widget = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
+            } else {
+                const core::TSurface* picture = core::PictureNamed(spec.Picture);
+                widget = Placed(new TImage(parent, picture != nullptr ? desktop::ImageOf(*picture)
+                                                                      : QImage()),
+                                name, bounds);
+            }
+            break;
+        case core::TControlKind::Button:
+            widget = MakeButton(parent, name, bounds, caption, font);
+            break;
+        case core::TControlKind::Label:
+            widget = MakeLabel(parent, name, bounds, caption, font, ink, spec.FitText);
+            break;
+        case core::TControlKind::Frame:
+            widget = Placed(new TRectShape(parent, ink), name, bounds);
+            break;
+        case core::TControlKind::ScrollBar:
+            widget = MakeScrollBar(parent, name, bounds, spec.Minimum, spec.Maximum, spec.Position);
+            break;
+        case core::TControlKind::Edit:
+            widget = MakeEdit(parent, name, bounds, font, spec.ReadOnly);
+            break;
+        case core::TControlKind::Radio: {
+            auto* radio = MakeRadioButton(parent, name, bounds, caption, font, ink,
+                                          spec.Fill ? std::optional<QColor>(fill) : std::nullopt);
+            radio->setChecked(spec.Checked);
+            const auto at = std::find(radioParents.begin(), radioParents.end(), parent);
+            if (at == radioParents.end()) {
+                radioParents.push_back(parent);
+                radioGroups.push_back({radio});
+            } else {
+                radioGroups[std::size_t(at - radioParents.begin())].push_back(radio);
+            }
+            widget = radio;
+            break;
+        }
+        case core::TControlKind::TrackBar: {
+            auto* track = Placed(new TTrackBar(parent), name, bounds);
+            track->setRange(spec.Minimum, spec.Maximum);
+            track->setValue(spec.Position);
+            widget = track;
+            break;
+        }
+        case core::TControlKind::Form:
+        case core::TControlKind::Shape:
+        case core::TControlKind::PaintBox:
+        case core::TControlKind::Timer:
+            break;
+        }
+        if (widget == nullptr) {
+            continue;
+        }
+        widget->setHidden(spec.Hidden);
+        made.emplace_back(&spec, widget);
+        if (core::TControl* control = Core.Control(spec.Name)) {
+            Mirrors.push_back({control, widget, nullptr, control->Visible, control->Enabled,
+                               control->Spec.Caption.value_or(std::string()), 0});
+        }
+    }
+    for (std::size_t i = 0; i < radioGroups.size(); ++i) {
+        MakeRadioGroup(radioParents[i], radioGroups[i]);
+    }
+
+    const auto find = [this]<class TWidget>(TWidget*& widget, const char* name) {
+        widget = qobject_cast<TWidget*>(WidgetOf(name));
+        if (widget == nullptr) {
+            qFatal("the layout has no control %s of the kind the window needs", name);
+        }
+    };
+    Panel1 = findChild<desktop::TSceneView*>(QStringLiteral("Panel1"));
+    Image1 = findChild<desktop::TDiagramView*>(QStringLiteral("Image1"));
+    if (Panel1 == nullptr || Image1 == nullptr) {
+        qFatal("the layout has no scene or no diagram");
+    }
+    find(Panel2, "Panel2");
+    find(Button1, "Button1");
+    find(Button3, "Button3");
+    find(Button2, "Button2");
+    find(ScrollBar2, "ScrollBar2");
+    find(ScrollBar1, "ScrollBar1");
+    find(Edit1, "Edit1");
+    find(Edit2, "Edit2");
+    find(Label1, "Label1");
+    find(Label2, "Label2");
+    find(Label3, "Label3");
+    find(Label4, "Label4");
+    find(Button7, "Button7");
+    find(Button8, "Button8");
+    find(Panel3, "Panel3");
+    find(Button9, "Button9");
+    find(Button10, "Button10");
+    find(Button11, "Button11");
+    find(Label5, "Label5");
+    find(Image5, "Image5");
+    find(Label6, "Label6");
+    find(RadioButton1, "RadioButton1");
+    find(RadioButton2, "RadioButton2");
+    find(Label7, "Label7");
+    find(Shape3, "Shape3");
+    find(Shape4, "Shape4");
+    find(Panel4, "Panel4");
+    find(RadioButton3, "RadioButton3");
+    find(RadioButton4, "RadioButton4");
+    find(Panel5, "Panel5");
+    find(ScrollBar3, "ScrollBar3");
+    find(ScrollBar4, "ScrollBar4");
+    find(Label8, "Label8");
+    find(Label9, "Label9");
+    find(Edit3, "Edit3");
+    find(Edit4, "Edit4");
+    find(Panel6, "Panel6");
+    find(TrackBar1, "TrackBar1");
+    find(Button4, "Button4");
+    find(Label10, "Label10");
+    Timer1 = findChild<QTimer*>(QStringLiteral("Timer1"));
+    Timer2 = findChild<QTimer*>(QStringLiteral("Timer2"));
+    Timer3 = findChild<QTimer*>(QStringLiteral("Timer3"));
+    Timer4 = findChild<QTimer*>(QStringLiteral("Timer4"));
+
+    // Tab order: the control panel, the info page, the ellipse parameters, the scale slider
+    // and the clipboard button; hidden controls are passed over.
+    QWidget* previous = nullptr;
+    for (const core::TControlSpec* spec : core::TabChain()) {
+        QWidget* widget = WidgetOf(spec->Name);
+        if (widget == nullptr || widget == Panel1) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, widget);
+        }
+        previous = widget;
+    }
+    new TFocusSuccessor(Button3, Button7);
+    new TFocusSuccessor(Button10, Button11);
+    // The window opens with the focus on the first control of the tab order, not on the
+    // control created first.
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TMainWindow::BindEvents() {
+    using core::TForm1;
+    const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
+        {Button1, &TForm1::Button1Click}, {Button3, &TForm1::Button3Click},
+        {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
+        {Button9, &TForm1::Button9Click}, {Button2, &TForm1::Button2Click},
+        {Button10, &TForm1::Button10Click}, {Button11, &TForm1::Button11Click},
+        {Button4, &TForm1::Button4Click},
+    };
+    for (const auto& [button, handler] : clicks) {
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] { Run(handler); });
+    }
+
+    // Changes only: the initial positions were set before this. The core reads the position
+    // the handler is raised for.
+    const std::tuple<TScrollBar*, core::TControl*, void (TForm1::*)()> bars[] = {
+        {ScrollBar1, Core.ScrollBar1, &TForm1::ScrollBar1Change},
+        {ScrollBar2, Core.ScrollBar2, &TForm1::ScrollBar2Change},
+        {ScrollBar3, Core.ScrollBar3, &TForm1::ScrollBar3Change},
+        {ScrollBar4, Core.ScrollBar4, &TForm1::ScrollBar4Change},
+    };
+    for (const auto& [bar, control, handler] : bars) {
+        connect(bar, &TScrollBar::Change, this,
+                [this, bar = bar, control = control, handler = handler] {
+                    control->Position = bar->Position();
+                    Run(handler);
+                });
+    }
+
+    // Only the button that becomes checked raises its click; the checked one clicked again
+    // raises nothing.
+    const std::tuple<QRadioButton*, core::TControl*, void (TForm1::*)()> radios[] = {
+        {RadioButton1, Core.RadioButton1, &TForm1::RadioButton1Click},
+        {RadioButton2, Core.RadioButton2, &TForm1::RadioButton2Click},
+        {RadioButton3, Core.RadioButton3, &TForm1::RadioButton3Click},
+        {RadioButton4, Core.RadioButton4, &TForm1::RadioButton4Click},
+    };
+    for (const auto& [radio, control, handler] : radios) {
+        connect(radio, &QRadioButton::toggled, this,
+                [this, control = control, handler = handler](bool checked) {
+                    if (checked && Core.CheckRadio(*control)) {
+                        Run(handler);
+                    }
+                });
+    }
+
+    connect(TrackBar1, &TTrackBar::Change, this, [this] {
+        Core.TrackBar1->Position = TrackBar1->value();
+        Run(&TForm1::TrackBar1Change);
+    });
+
+    const std::pair<QTimer*, void (TForm1::*)()> timers[] = {
+        {Timer1, &TForm1::Timer1Timer},
+        {Timer2, &TForm1::Timer2Timer},
+        {Timer3, &TForm1::Timer3Timer},
+        {Timer4, &TForm1::Timer4Timer},
+    };
+    for (const auto& [timer, handler] : timers) {
+        connect(timer, &QTimer::timeout, this, [this, handler = handler] { Run(handler); });
+    }
+
+    // Typed text is the field's until a handler writes it again, also with the text it had.
+    for (std::size_t i = 0; i < Mirrors.size(); ++i) {
+        if (auto* edit = qobject_cast<QLineEdit*>(Mirrors[i].Widget)) {
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, i](const QString& text) { Mirrors[i].Text = text.toStdString(); });
+        }
+    }
+}
+
+void TMainWindow::Show() {
+    // The placement watcher must see the window's first exposure.
+    create();
+    auto* placement = new TWindowPlacement(*this);
+    installEventFilter(placement);
+    windowHandle()->installEventFilter(placement);
+    showMaximized();
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The perspective projection of the model onto the scene, and what is drawn there: the two
+// discs, the dotted orbit, the frame of the orbital plane and the barycentre mark.
+#pragma once
+
+#include "orbit_state.h"
+#include "scene.h"
+
+namespace core::inline STERNPENDEL_EXTENDED_ABI {
+
+inline constexpr TPoint SceneCentre{250, 250};
+inline constexpr int EyeDistance = 2000;
+inline constexpr TColour PathColour = Rgb(128, 128, 128);  // grey
+inline constexpr TColour FrameColour = Rgb(192, 192, 192); // silver
+inline constexpr TColour MarkColour = Rgb(0, 0, 255);      // blue
+// The barycentre mark: a blue ring around the scene centre.
+inline constexpr TRect MarkBounds{247, 247, 6, 6};
+inline constexpr int MarkWidth = 2;
+
+// The rotations of the current inclination and view angle, for projecting many points.
+class TProjection {
+public:
+    explicit TProjection(const orbit::TOrbitState& state);
+    TPoint Project(double x, double y, double z) const;
+
+private:
+    orbit::TSinCos Inclination;
+    orbit::TSinCos View;
+};
+
+// The integer screen point of a model point, under the current inclination and view angle.
+TPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z);
+
+void PlotPathDot(TScene& scene, const orbit::TOrbitState& state, double x, double y, double z);
+void PlacePlanet(TScene& scene, TSceneChild& planetDisc, orbit::TOrbitState& state, double x,
+                 double y, double z, int inclinationPosition);
+void PlaceStar(TSceneChild& starDisc, orbit::TOrbitState& state, double x, double y, double z);
+void DrawBarycentreMark(TScene& scene, int inclinationPosition);
+void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind);
+
+// Projects the frame's corners (kept in the state) and draws its four edges onto the canvas
+// within `clip`; returns the area it touched.
+TRect DrawPlaneFrame(TSurface& canvas, const TRect& clip, orbit::TOrbitState& state);
+// The same, drawn directly over what the scene shows now.
+void DrawPlaneFrame(TScene& scene, orbit::TOrbitState& state);
+
+void OrderBodies(const orbit::TOrbitState& state, TSceneChild& starDisc, TSceneChild& planetDisc);
+void SnapViewAngle(orbit::TOrbitState& state);
+
+} // namespace core::inline STERNPENDEL_EXTENDED_ABI

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The velocity diagram on the desktop: shows the core's diagram picture unscaled at the
+// control's top left corner; the clipboard takes a copy of it.
+#pragma once
+
+#include "diagram.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace desktop {
+
+class TDiagramView : public QWidget {
+    Q_OBJECT
+public:
+    TDiagramView(core::TDiagram& diagram, QWidget* parent);
+
+    core::TDiagram& Diagram() const { return DiagramModel; }
+    // The picture as it is now.
+    QImage Picture() const;
+    // Marks the picture's changed area for repainting; call after every handler.
+    void ShowChanges();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    core::TDiagram& DiagramModel;
+};
+
+// Puts a copy of the image on the system clipboard; false when the clipboard could not be
+// taken, in which case nothing has changed.
+bool PutImageOnClipboard(const QImage& image);
+
+} // namespace desktop

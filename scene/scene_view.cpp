@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scene_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace desktop {
+
+QImage ImageOf(const core::TSurface& surface) {
+    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < surface.Height(); ++y) {
+        std::memcpy(image.scanLine(y), surface.Row(y),
+                    sizeof(core::TColour) * std::size_t(surface.Width()));
+    }
+    return image;
+}
+
+TSceneView::TSceneView(core::TScene& scene, QWidget* parent) : QWidget(parent), SceneModel(scene) {
+    // Every pixel comes from the scene's surface.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TSceneView::ShowChanges() {
+    SceneModel.Flush();
+    const bool scaled = devicePixelRatioF() != 1;
+    for (const core::TRect& area : SceneModel.TakeDirty()) {
+        const QRect rect(area.Left, area.Top, area.Width, area.Height);
+        // At a fractional device pixel ratio Qt rounds the area to device pixels, which may
+        // leave out a device pixel whose centre lies in the area; a pixel more keeps it.
+        update(scaled ? rect.adjusted(-1, -1, 1, 1) : rect);
+    }
+}
+
+QImage TSceneView::Render() const {
+    SceneModel.Flush();
+    return ImageOf(SceneModel.Surface());
+}
+
+void TSceneView::showEvent(QShowEvent* event) {
+    // Drawing onto a panel that is not on screen goes nowhere: the first paint after the panel
+    // is shown shows its retained content only. A window restored from the task bar (a
+    // spontaneous show) keeps what was drawn.
+    if (!event->spontaneous()) {
+        SceneModel.Shown();
+        SceneModel.TakeDirty();
+        update();
+    }
+    QWidget::showEvent(event);
+}
+
+void TSceneView::ScaleToDevice(const QRect& area, qreal ratio) {
+    const core::TSurface& surface = SceneModel.Surface();
+    const QSize deviceSize(int(std::ceil(surface.Width() * ratio)),
+                           int(std::ceil(surface.Height() * ratio)));
+    if (DeviceSurface.size() != deviceSize) {
+        DeviceSurface = QImage(deviceSize, QImage::Format_RGB32);
+        DeviceSurface.fill(Qt::black);
+    }
+    DeviceSurface.setDevicePixelRatio(ratio);
+    // A device pixel shows the scene pixel its centre lies in.
+    const auto logical = [&](int device, int limit) {
+        return std::min(int((device + 0.5) / ratio), limit - 1);
+    };
+    const int left = std::max(int(std::floor(area.left() * ratio)), 0);
+    const int right = std::min(int(std::ceil((area.right() + 1) * ratio)), deviceSize.width());
+    const int top = std::max(int(std::floor(area.top() * ratio)), 0);
+    const int bottom = std::min(int(std::ceil((area.bottom() + 1) * ratio)), deviceSize.height());
+    for (int y = top; y < bottom; ++y) {
+        const core::TColour* source = surface.Row(logical(y, surface.Height()));
+        auto* row = reinterpret_cast<QRgb*>(DeviceSurface.scanLine(y));
+        for (int x = left; x < right; ++x) {
+            row[x] = source[logical(x, surface.Width())];
+        }
+    }
+}
+
+void TSceneView::paintEvent(QPaintEvent* event) {
+    // Changes made without passing through ShowChanges are repainted as well.
+    ShowChanges();
+    const core::TSurface& surface = SceneModel.Surface();
+    const qreal ratio = devicePixelRatioF();
+    QPainter painter(this);
+    if (ratio == 1) {
+        for (const QRect& area : event->region()) {
+            const QRect inside = area & rect() & QRect(0, 0, surface.Width(), surface.Height());
+            if (inside.isEmpty()) {
+                continue;
+            }
+            // The surface's rows as an image without a copy.
+            const QImage rows(reinterpret_cast<const uchar*>(surface.Row(inside.top())),
+                              surface.Width(), inside.height(),
+                              qsizetype(sizeof(core::TColour)) * surface.Width(),
+                              QImage::Format_RGB32);
+            painter.drawImage(QPoint(inside.left(), inside.top()), rows,
+                              QRect(inside.left(), 0, inside.width(), inside.height()));
+        }
+        return;
+    }
+    // Elsewhere the scene is shown pixel by pixel, so that the screen holds exactly the
+    // unscaled scene, single dots and 1-pixel outlines included. A repainted device pixel may
+    // have its centre in the scene pixel next to the area, so the area is taken a pixel wider.
+    QRegion shown;
+    for (const QRect& area : event->region()) {
+        const QRect wider = area.adjusted(-1, -1, 1, 1) & rect();
+        ScaleToDevice(wider, ratio);
+        shown += wider;
+    }
+    // Clipped to the wider area: the logical area would round away device pixels it covers
+    // only in part, which Qt repaints all the same. Qt's own clip keeps to what it repaints.
+    painter.setClipRegion(shown);
+    painter.drawImage(QPointF(0, 0), DeviceSurface);
+}
+
+} // namespace desktop

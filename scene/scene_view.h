@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene on the desktop: shows the core's scene surface, sharp at every device pixel ratio.
+#pragma once
+
+#include "scene.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace desktop {
+
+class TSceneView : public QWidget {
+    Q_OBJECT
+public:
+    TSceneView(core::TScene& scene, QWidget* parent);
+
+    core::TScene& Scene() const { return SceneModel; }
+
+    // Marks the scene's changed areas for repainting; call after every handler.
+    void ShowChanges();
+
+    // The scene as the screen shows it once the pending repaints have happened.
+    QImage Render() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ScaleToDevice(const QRect& area, qreal ratio);
+
+    core::TScene& SceneModel;
+    // Where the device pixel ratio is not 1: the scene scaled to device pixels.
+    QImage DeviceSurface;
+};
+
+// A copy of a core surface as a Qt image.
+QImage ImageOf(const core::TSurface& surface);
+
+} // namespace desktop
