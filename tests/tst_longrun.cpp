@@ -4,7 +4,7 @@
 // switches mixed in at random (a fixed seed, printed, so a failure can be repeated). After
 // every tick the angles are back in their ranges, nothing is infinite or NaN, and once the
 // first sweep is over the process's memory no longer grows.
-#include "Unit1.h"
+#include "main_window.h"
 
 #include <QPixmapCache>
 #include <QSignalBlocker>
@@ -69,7 +69,7 @@ TMemory MemoryNow() {
 }
 
 // "sichtbar" when the frame is hidden, "unsichtbar" when it is shown.
-void ToggleFrame(TForm1& form) {
+void ToggleFrame(TMainWindow& form) {
     (form.RadioButton1->isChecked() ? form.RadioButton2 : form.RadioButton1)->click();
 }
 
@@ -89,7 +89,8 @@ enum class Event {
 
 class TLongRun {
 public:
-    TLongRun(TForm1& form, OrbitKind kind, quint32 seed) : Form(form), Kind(kind), Random(seed) {}
+    TLongRun(TMainWindow& form, OrbitKind kind, quint32 seed)
+        : Form(form), Core(form.Core), Kind(kind), Random(seed) {}
 
     // Runs the ticks and reports the first fault, if any, as a message; empty when none.
     QString Run(int ticks) {
@@ -97,7 +98,7 @@ public:
             Form.RadioButton4->click();
         }
         ShowEveryText();
-        Form.Button1Click();
+        Form.Run(&core::TForm1::Button1Click);
         // One of every event in the first sweep, so that whatever they cache exists before
         // the memory is measured.
         std::vector<int> firstSweepEvents;
@@ -107,7 +108,7 @@ public:
         int nextEvent = 0;
         for (Tick = 1; Tick <= ticks && Fault.isEmpty(); ++Tick) {
             OrbitTick();
-            if (Form.Timer2->isActive() || Form.Timer3->isActive()) {
+            if (Core.Timer2->Enabled || Core.Timer3->Enabled) {
                 if (Tick % OrbitTicksPerTurnTick == 0) {
                     TurnTick();
                 }
@@ -157,23 +158,15 @@ private:
 
     // One orbit tick as the running timer gives it, then the paint that follows it.
     void OrbitTick() {
-        if (Kind == OrbitKind::Circle) {
-            Form.Timer1Timer();
-        } else {
-            Form.Timer4Timer();
-        }
+        Form.Run(Kind == OrbitKind::Circle ? &core::TForm1::Timer1Timer : &core::TForm1::Timer4Timer);
         QCoreApplication::sendPostedEvents();
         CheckAfterTick();
     }
 
     void TurnTick() {
-        if (Form.Timer2->isActive()) {
-            Form.Timer2Timer();
-        } else {
-            Form.Timer3Timer();
-        }
+        Form.Run(Core.Timer2->Enabled ? &core::TForm1::Timer2Timer : &core::TForm1::Timer3Timer);
         QCoreApplication::sendPostedEvents();
-        const double view = Form.State.ViewAngle;
+        const double view = Core.State.ViewAngle;
         Expect(view >= -2 * TurnStepL && view <= PiL / 2 + 2 * TurnStepL,
                [&] { return QStringLiteral("ViewAngle %1 after a turn tick").arg(view); });
     }
@@ -201,16 +194,16 @@ private:
             break;
         case Event::Turn:
             // Whichever turn button is offered; none while a turn is still running.
-            if (Form.Button10->isVisible() && Form.Button10->isEnabled()) {
-                Form.Button10Click();
-            } else if (Form.Button11->isVisible() && Form.Button11->isEnabled()) {
-                Form.Button11Click();
+            if (Core.Button10->Visible && Core.Button10->Enabled) {
+                Form.Run(&core::TForm1::Button10Click);
+            } else if (Core.Button11->Visible && Core.Button11->Enabled) {
+                Form.Run(&core::TForm1::Button11Click);
             }
             break;
         case Event::PauseWithChanges: {
             // "Stop", a burst of mass changes and frame toggles (which may carry the angles
             // past their ends until the next tick), then "Weiter".
-            Form.Button3Click();
+            Form.Run(&core::TForm1::Button3Click);
             const int changes = 1 + int(Random.bounded(40));
             for (int i = 0; i < changes; ++i) {
                 if (Random.bounded(2) == 0) {
@@ -219,7 +212,7 @@ private:
                     ToggleFrame(Form);
                 }
             }
-            Form.Button7Click();
+            Form.Run(&core::TForm1::Button7Click);
             break;
         }
         case Event::SwitchKindAndBack:
@@ -230,10 +223,10 @@ private:
                 Form.RadioButton3->click();
                 Form.RadioButton4->click();
             }
-            Form.Button7Click();
+            Form.Run(&core::TForm1::Button7Click);
             break;
         case Event::Restart:
-            Form.Button1Click();
+            Form.Run(&core::TForm1::Button1Click);
             break;
         case Event::Count:
             break;
@@ -242,7 +235,7 @@ private:
         CheckFinite("after an event");
         // Mass changes and frame toggles between ticks may carry the angles past their ends;
         // the next tick must bring them back.
-        const TOrbitState& s = Form.State;
+        const TOrbitState& s = Core.State;
         if (s.Phase > PhaseLimitL || (Kind == OrbitKind::Ellipse && s.TrueAnomaly > TwoPiL)) {
             ++Excursions;
         }
@@ -257,7 +250,7 @@ private:
     }
 
     void CheckAfterTick() {
-        const TOrbitState& s = Form.State;
+        const TOrbitState& s = Core.State;
         CheckFinite("after a tick");
         // A tick ends every excursion: its wraps bring both angles back.
         Expect(s.Phase >= 0 && s.Phase <= PhaseLimitL,
@@ -279,7 +272,7 @@ private:
     }
 
     void CheckFinite(const char* when) {
-        const TOrbitState& s = Form.State;
+        const TOrbitState& s = Core.State;
         const long double values[] = {s.Inclination,    s.ViewAngle,       s.StarMass,
                                       s.PlanetMass,     s.StarOrbitRadius, s.PlanetOrbitRadius,
                                       s.Phase,          s.PlanetPos.x,     s.PlanetPos.y,
@@ -300,7 +293,8 @@ private:
         }
     }
 
-    TForm1& Form;
+    TMainWindow& Form;
+    core::TForm1& Core;
     OrbitKind Kind;
     QRandomGenerator Random;
     int Tick = 0;
@@ -321,38 +315,42 @@ private slots:
 // toggles carry the ellipse's TrueAnomaly past a whole turn; the first tick after "Weiter"
 // wraps them back to 0 and starts the curve again at its origin.
 void TestLongRun::excursionsEndWithTheNextTick() {
-    TForm1 form;
+    TMainWindow form;
     form.show();
     QVERIFY(QTest::qWaitFor([&] { return form.Activated(); }, 10000));
-    form.Timer1->setInterval(100000000);
-    form.Timer4->setInterval(100000000);
-    const QPoint origin = form.Image1->Pen;
-
-    form.Button1Click();
-    for (int tick = 1; tick <= 800; ++tick) {
-        form.Timer1Timer();
+    // Every tick is called here.
+    for (QTimer* timer : {form.Timer1, form.Timer4}) {
+        timer->setInterval(100000000);
     }
-    form.Button3Click();
+    core::TForm1& core = form.Core;
+    const core::TPoint origin = core.Image1->Pen;
+
+    form.Run(&core::TForm1::Button1Click);
+    for (int tick = 1; tick <= 800; ++tick) {
+        form.Run(&core::TForm1::Timer1Timer);
+    }
+    form.Run(&core::TForm1::Button3Click);
     for (int change = 0; change < 6; ++change) {
         form.ScrollBar2->triggerAction(change % 2 == 0 ? QAbstractSlider::SliderSingleStepAdd
                                                        : QAbstractSlider::SliderSingleStepSub);
     }
-    QVERIFY2(form.State.Phase > PhaseLimitL, "the mass changes did not pass the end");
-    form.Button7Click();
-    form.Timer1Timer();
-    QCOMPARE(double(form.State.Phase), 0.0);
-    QCOMPARE(form.Image1->Pen, origin);
+    QVERIFY2(core.State.Phase > PhaseLimitL, "the mass changes did not pass the end");
+    form.Run(&core::TForm1::Button7Click);
+    form.Run(&core::TForm1::Timer1Timer);
+    QCOMPARE(double(core.State.Phase), 0.0);
+    QVERIFY(core.Image1->Pen == origin);
 
     form.RadioButton4->click();
-    form.Button1Click();
-    form.Button3Click();
-    while (form.State.TrueAnomaly <= TwoPiL) {
+    QVERIFY(core.RadioButton4->Checked);
+    form.Run(&core::TForm1::Button1Click);
+    form.Run(&core::TForm1::Button3Click);
+    while (core.State.TrueAnomaly <= TwoPiL) {
         ToggleFrame(form);
     }
-    form.Button7Click();
-    form.Timer4Timer();
-    QCOMPARE(form.State.TrueAnomaly, 0.0);
-    QVERIFY(form.State.Phase > 0 && form.State.Phase <= PhaseLimitL);
+    form.Run(&core::TForm1::Button7Click);
+    form.Run(&core::TForm1::Timer4Timer);
+    QCOMPARE(core.State.TrueAnomaly, 0.0);
+    QVERIFY(core.State.Phase > 0 && core.State.Phase <= PhaseLimitL);
 }
 
 void TestLongRun::millionTicks_data() {
@@ -363,7 +361,7 @@ void TestLongRun::millionTicks_data() {
 
 void TestLongRun::millionTicks() {
     QFETCH(int, kind);
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TMainWindow>();
     form->show();
     QVERIFY(QTest::qWaitFor([&] { return form->Activated(); }, 10000));
     // Every tick, orbit or turn, is called here; the timers may run but reach no handler.

@@ -127,5 +127,15 @@ inline int RunAll(int argc, char** argv) {
         }                                                                                          \
     } while (false)
 
+#define REQUIRE_MSG(condition, message)                                                            \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::ostringstream check_message;                                                      \
+            check_message << #condition << ": " << message;                                        \
+            check::Fail(__FILE__, __LINE__, check_message.str());                                  \
+            throw check::TRequireFailed{};                                                         \
+        }                                                                                          \
+    } while (false)
+
 #define CHECK_MAIN                                                                                 \
     int main(int argc, char** argv) { return check::RunAll(argc, argv); }

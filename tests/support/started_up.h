@@ -16,6 +16,12 @@ struct TPositions {
     int Scale = 3;
 };
 
+} // namespace support
+
+// The state's type depends on the extended type the model is built with; the name says which,
+// so that a program holding both builds keeps them apart.
+namespace support::inline STERNPENDEL_EXTENDED_ABI {
+
 inline orbit::TOrbitState StartedUp(const TPositions& at = {}) {
     using namespace orbit;
     TOrbitState s;
@@ -35,4 +41,4 @@ inline orbit::TOrbitState StartedUp(const TPositions& at = {}) {
     return s;
 }
 
-} // namespace support
+} // namespace support::inline STERNPENDEL_EXTENDED_ABI

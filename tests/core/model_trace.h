@@ -4,7 +4,7 @@
 // and the model built with the software one can be compared side by side.
 #pragma once
 
-#include <QImage>
+#include "pixels.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,8 @@ using TPositions = std::array<int, ControlCount>;
 
 struct TModelTrace {
     // Screen points of both bodies in the front and the side view, the diagram's pen,
-    // the projected frame, the ticks on which an angle wrapped, the disc radius.
+    // the projected frame and the area it covers, the ticks on which an angle wrapped, the
+    // disc radius.
     std::vector<int> Values;
     std::vector<std::string> Texts;
     // RadialVelocity of every tick: the double the diagram point is rounded from.
@@ -27,13 +28,13 @@ struct TModelTrace {
 } // namespace trace
 
 // The same source built twice, once with each type; OrbitPath is the dotted orbit as the
-// scene panel shows it, in the front or the side view.
+// scene shows it, in the front or the side view.
 namespace trace::hardware_extended {
 void Run(const TPositions& at, TModelTrace& trace);
-QImage OrbitPath(const TPositions& at, bool ellipse, bool sideView);
+core::TSurface OrbitPath(const TPositions& at, bool ellipse, bool sideView);
 } // namespace trace::hardware_extended
 
 namespace trace::soft_extended {
 void Run(const TPositions& at, TModelTrace& trace);
-QImage OrbitPath(const TPositions& at, bool ellipse, bool sideView);
+core::TSurface OrbitPath(const TPositions& at, bool ellipse, bool sideView);
 } // namespace trace::soft_extended

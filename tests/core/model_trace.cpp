@@ -3,11 +3,9 @@
 // repositioning, an elliptical sweep; built once with each extended type.
 #include "model_trace.h"
 
-#include "orbit_motion.h"
-#include "orbit_parameters.h"
+#include "oracle.h"
 #include "scene_draw.h"
-
-#include <QPainter>
+#include "started_up.h"
 
 namespace trace::STERNPENDEL_EXTENDED_ABI {
 
@@ -18,55 +16,49 @@ using namespace orbit;
 constexpr double HalfPiDouble = 1.5707963267948966;
 
 TOrbitState StartedUp(const TPositions& at) {
-    TOrbitState state;
-    ApplyDiagramScale(state, at[Scale]);
-    ApplyEllipseParameters(state, at[Eccentricity], at[Periastron]);
-    state.AngularRate = 0.004;
-    ApplyPlanetMass(state, at[Mass]);
-    UpdatePlanetRadius(state);
-    ComputeCircularPositions(state);
-    SetFrameCorners(state);
-    ApplyInclination(state, at[Inclination]);
-    ApplyPlanetMass(state, at[Mass]);
-    return state;
+    return support::StartedUp({.Inclination = at[Inclination],
+                               .Mass = at[Mass],
+                               .Eccentricity = at[Eccentricity],
+                               .Periastron = at[Periastron],
+                               .Scale = at[Scale]});
 }
 
 class TRecorder {
 public:
     TRecorder(TOrbitState& state, TModelTrace& trace) : State(state), Trace(trace) {
-        Front = scene::TProjection(State);
+        Front = core::TProjection(State);
         State.ViewAngle = HalfPiDouble;
-        Side = scene::TProjection(State);
+        Side = core::TProjection(State);
         State.ViewAngle = 0;
     }
 
-    // The bodies' screen points in both views and the point the diagram draws to (the
-    // expressions of PlotVelocity).
+    // The bodies' screen points in both views and the point the diagram draws to.
     void Tick() {
-        for (const scene::TProjection* view : {&Front, &Side}) {
+        for (const core::TProjection* view : {&Front, &Side}) {
             for (const TExtendedPoint& p : {State.PlanetPos, State.StarPos}) {
-                const QPoint point =
+                const core::TPoint point =
                     view->Project(static_cast<double>(p.x), static_cast<double>(p.y),
                                   static_cast<double>(State.BodyZ));
-                Trace.Values.push_back(point.x());
-                Trace.Values.push_back(point.y());
+                Trace.Values.push_back(point.X);
+                Trace.Values.push_back(point.Y);
             }
         }
-        Trace.Values.push_back(Round(State.Phase * 35) + 27);
-        Trace.Values.push_back(
-            Round((-2 * Extended(State.DiagramScale)) * Extended(State.RadialVelocity)) + 202);
+        const core::TPoint pen =
+            oracle::DiagramPoint(State.Phase, State.DiagramScale, State.RadialVelocity);
+        Trace.Values.push_back(pen.X);
+        Trace.Values.push_back(pen.Y);
         Trace.Velocities.push_back(State.RadialVelocity);
     }
 
     void Frame() {
-        QImage canvas(500, 500, QImage::Format_RGB32);
+        core::TSurface canvas(500, 500);
         for (const double view : {0.0, HalfPiDouble}) {
             State.ViewAngle = view;
-            QPainter painter(&canvas);
-            scene::DrawPlaneFrame(painter, State);
+            const core::TRect area = core::DrawPlaneFrame(canvas, canvas.Rect(), State);
             for (const TIntVector3& corner : State.ProjectedFrame) {
                 Trace.Values.insert(Trace.Values.end(), {corner.x, corner.y, corner.z});
             }
+            Trace.Values.insert(Trace.Values.end(), {area.Left, area.Top, area.Width, area.Height});
         }
         State.ViewAngle = 0;
     }
@@ -74,8 +66,8 @@ public:
 private:
     TOrbitState& State;
     TModelTrace& Trace;
-    scene::TProjection Front{State};
-    scene::TProjection Side{State};
+    core::TProjection Front{State};
+    core::TProjection Side{State};
 };
 
 } // namespace
@@ -120,13 +112,14 @@ void Run(const TPositions& at, TModelTrace& trace) {
     recorder.Tick();
 }
 
-QImage OrbitPath(const TPositions& at, bool ellipse, bool sideView) {
+core::TSurface OrbitPath(const TPositions& at, bool ellipse, bool sideView) {
     TOrbitState state = StartedUp(at);
     state.ViewAngle = sideView ? HalfPiDouble : 0.0;
-    scene::TScenePanel panel;
-    panel.resize(500, 500);
-    scene::DrawOrbitPath(panel, state, ellipse ? OrbitKind::Ellipse : OrbitKind::Circle);
-    return panel.Render();
+    core::TScene scene(500, 500);
+    scene.Refresh();
+    core::DrawOrbitPath(scene, state, ellipse ? OrbitKind::Ellipse : OrbitKind::Circle);
+    scene.Flush();
+    return scene.Surface();
 }
 
 } // namespace trace::STERNPENDEL_EXTENDED_ABI

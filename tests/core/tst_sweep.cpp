@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every position of every parameter control, with the other controls at each end of their
 // ranges: after start-up, through a whole circular and a whole elliptical diagram sweep and
-// the handlers' repositioning, every field of the state stays in its documented range and
-// every text beside a control reads as it should.
-#include "orbit_motion.h"
-#include "orbit_parameters.h"
+// the handlers' repositioning, every field of the state stays in its documented range, both
+// bodies project where the oracle puts them and onto the scene, in the front and in the side
+// view, and every text beside a control reads as it should.
+#include "check.h"
+#include "oracle.h"
 #include "scene_draw.h"
-
-#include <QtTest>
+#include "started_up.h"
 
 #include <array>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 using namespace orbit;
@@ -44,6 +46,13 @@ constexpr std::array<TControlRange, ControlCount> Controls{{
 
 using TPositions = std::array<int, ControlCount>;
 
+template <class... T> std::string Text(const T&... parts) {
+    std::ostringstream out;
+    out.precision(17);
+    (out << ... << parts);
+    return out.str();
+}
+
 // The disc radius by planet mass: the upper mass of each radius from 3 to 15.
 int ExpectedPlanetRadius(int mass) {
     constexpr std::array<int, 13> upperMass{1, 2, 4, 8, 12, 18, 25, 34, 45, 57, 72, 90, 100};
@@ -68,31 +77,27 @@ int ExpectedPeriastronDegrees(int position) {
     const long double degrees = position * 1.8L / PiL + 180;
     const long double fraction = degrees - std::floor(degrees);
     if (std::fabs(fraction - 0.5L) < 1e-6L) {
-        qFatal("periastron position %d lies on a rounding tie", position);
+        throw std::logic_error("periastron position " + std::to_string(position) +
+                               " lies on a rounding tie");
     }
     return static_cast<int>(std::floor(degrees + 0.5L));
 }
 
+// Records the first failure only: one wrong field would otherwise repeat itself thousands of
+// times.
 class TSweepFailure {
 public:
-    explicit TSweepFailure(QString* first) : First(first) {}
-    // Records the first failure only: one wrong field would otherwise repeat itself thousands
-    // of times.
-    void Record(const TPositions& at, const char* when, const QString& what) {
-        if (First->isEmpty()) {
-            *First = QStringLiteral("inclination %1, mass %2, eccentricity %3, periastron %4, "
-                                    "scale %5, %6: %7")
-                         .arg(at[Inclination])
-                         .arg(at[Mass])
-                         .arg(at[Eccentricity])
-                         .arg(at[Periastron])
-                         .arg(at[Scale])
-                         .arg(QLatin1String(when), what);
+    explicit TSweepFailure(std::string* first) : First(first) {}
+    void Record(const TPositions& at, const char* when, const std::string& what) {
+        if (First->empty()) {
+            *First = Text("inclination ", at[Inclination], ", mass ", at[Mass], ", eccentricity ",
+                          at[Eccentricity], ", periastron ", at[Periastron], ", scale ", at[Scale],
+                          ", ", when, ": ", what);
         }
     }
 
 private:
-    QString* First;
+    std::string* First;
 };
 
 bool Finite(long double value) {
@@ -101,10 +106,14 @@ bool Finite(long double value) {
 
 class TSweep {
 public:
-    TSweep(const TPositions& positions, QString* failure) : At(positions), Failure(failure) {}
+    TSweep(const TPositions& positions, std::string* failure) : At(positions), Failure(failure) {}
 
     void Run() {
-        StartUp();
+        State = support::StartedUp({.Inclination = At[Inclination],
+                                    .Mass = At[Mass],
+                                    .Eccentricity = At[Eccentricity],
+                                    .Periastron = At[Periastron],
+                                    .Scale = At[Scale]});
         PrepareBounds();
         CheckParameters("after start-up");
         CheckTexts();
@@ -114,13 +123,10 @@ public:
             StepCircularOrbit(State);
             CheckMotion("circular tick before its wrap", OrbitKind::Circle);
             const bool wrapped = WrapPhase(State);
-            Expect(wrapped == (tick == 801), "circular sweep", [&] {
-                return QStringLiteral("tick %1 %2")
-                    .arg(tick)
-                    .arg(wrapped ? "wrapped" : "did not wrap");
-            });
+            Expect(wrapped == (tick == 801), "circular sweep",
+                   [&] { return Text("tick ", tick, wrapped ? " wrapped" : " did not wrap"); });
             Expect(State.Phase >= 0 && State.Phase <= SweepEnd, "circular tick",
-                   [&] { return QStringLiteral("Phase past the sweep"); });
+                   [&] { return std::string("Phase past the sweep"); });
         }
         RepositionAfterMassChange(State, OrbitKind::Circle);
         RepositionAfterFrameToggle(State, OrbitKind::Circle);
@@ -142,14 +148,13 @@ public:
             anomalyWraps += State.TrueAnomaly == 0 ? 1 : 0;
             WrapPhase(State);
             Expect(State.Phase >= 0 && State.Phase <= SweepEnd, "elliptical tick",
-                   [&] { return QStringLiteral("Phase past the sweep"); });
-            Expect(State.TrueAnomaly >= 0 && State.TrueAnomaly <= 2 * PiL, "elliptical tick", [&] {
-                return QStringLiteral("TrueAnomaly %1 after its wrap").arg(State.TrueAnomaly);
-            });
+                   [&] { return std::string("Phase past the sweep"); });
+            Expect(State.TrueAnomaly >= 0 && State.TrueAnomaly <= 2 * PiL, "elliptical tick",
+                   [&] { return Text("TrueAnomaly ", State.TrueAnomaly, " after its wrap"); });
         }
         // 801 ticks of 250 per orbit pass the periastron three times.
         Expect(anomalyWraps == 3, "elliptical sweep",
-               [&] { return QStringLiteral("%1 orbits completed").arg(anomalyWraps); });
+               [&] { return Text(anomalyWraps, " orbits completed"); });
         RepositionAfterMassChange(State, OrbitKind::Ellipse);
         RepositionAfterFrameToggle(State, OrbitKind::Ellipse);
         CheckMotion("elliptical repositioning", OrbitKind::Ellipse);
@@ -157,21 +162,6 @@ public:
     }
 
 private:
-    // The creation and activation steps of start-up, with the controls at these positions.
-    void StartUp() {
-        ApplyDiagramScale(State, At[Scale]);
-        ApplyEllipseParameters(State, At[Eccentricity], At[Periastron]);
-        State.AngularRate = 0.004;
-        State.TrueAnomaly = 0;
-        State.SceneRotated = false;
-        ApplyPlanetMass(State, At[Mass]);
-        UpdatePlanetRadius(State);
-        ComputeCircularPositions(State);
-        SetFrameCorners(State);
-        ApplyInclination(State, At[Inclination]);
-        ApplyPlanetMass(State, At[Mass]);
-    }
-
     // The message is built only for a failure: building it every time would cost the sweep
     // most of its time.
     template <typename Message> void Expect(bool condition, const char* when, Message&& what) {
@@ -184,82 +174,62 @@ private:
         const TOrbitState& s = State;
         const int mass = At[Mass];
         Expect(s.PlanetRadius == ExpectedPlanetRadius(mass), when,
-               [&] { return QStringLiteral("PlanetRadius %1").arg(s.PlanetRadius); });
-        Expect(!s.SceneRotated, when, [&] { return QStringLiteral("SceneRotated"); });
+               [&] { return Text("PlanetRadius ", s.PlanetRadius); });
+        Expect(!s.SceneRotated, when, [&] { return std::string("SceneRotated"); });
         Expect(s.Inclination >= -HalfPiDouble && s.Inclination <= HalfPiDouble &&
                    s.Inclination == double(At[Inclination] * PiL / 180),
-               when,
-               [&] { return QStringLiteral("Inclination %1").arg(s.Inclination, 0, 'g', 17); });
-        Expect(s.StarMass == 100.0, when,
-               [&] { return QStringLiteral("StarMass %1").arg(s.StarMass); });
-        Expect(s.PlanetMass == mass, when,
-               [&] { return QStringLiteral("PlanetMass %1").arg(s.PlanetMass); });
+               when, [&] { return Text("Inclination ", s.Inclination); });
+        Expect(s.StarMass == 100.0, when, [&] { return Text("StarMass ", s.StarMass); });
+        Expect(s.PlanetMass == mass, when, [&] { return Text("PlanetMass ", s.PlanetMass); });
         // Evaluated in extended precision, rounded once to double.
         const long double planetMass = mass;
         Expect(s.StarOrbitRadius == double(-200 * planetMass / (planetMass + 100)) &&
                    s.PlanetOrbitRadius == double(200 * 100 / (planetMass + 100)),
-               when, [&] { return QStringLiteral("the orbit radii are not the nearest doubles"); });
-        Expect(s.StarOrbitRadius >= -100.0 && s.StarOrbitRadius <= -1.9801980198019802, when, [&] {
-            return QStringLiteral("StarOrbitRadius %1").arg(s.StarOrbitRadius, 0, 'g', 17);
-        });
-        Expect(
-            s.PlanetOrbitRadius >= 100.0 && s.PlanetOrbitRadius <= 198.01980198019803, when, [&] {
-                return QStringLiteral("PlanetOrbitRadius %1").arg(s.PlanetOrbitRadius, 0, 'g', 17);
-            });
+               when, [&] { return std::string("the orbit radii are not the nearest doubles"); });
+        Expect(s.StarOrbitRadius >= -100.0 && s.StarOrbitRadius <= -1.9801980198019802, when,
+               [&] { return Text("StarOrbitRadius ", s.StarOrbitRadius); });
+        Expect(s.PlanetOrbitRadius >= 100.0 && s.PlanetOrbitRadius <= 198.01980198019803, when,
+               [&] { return Text("PlanetOrbitRadius ", s.PlanetOrbitRadius); });
         Expect(std::fabs(s.PlanetOrbitRadius - s.StarOrbitRadius - 200.0) <= 1.5e-14, when,
-               [&] { return QStringLiteral("the bodies are not 200 pixels apart"); });
+               [&] { return std::string("the bodies are not 200 pixels apart"); });
         Expect(std::fabs(s.PlanetMass * s.PlanetOrbitRadius + s.StarMass * s.StarOrbitRadius) <=
                    1e-11,
-               when, [&] { return QStringLiteral("the barycentre left the origin"); });
-        Expect(s.AngularRate == 0.004, when,
-               [&] { return QStringLiteral("AngularRate %1").arg(s.AngularRate); });
+               when, [&] { return std::string("the barycentre left the origin"); });
+        Expect(s.AngularRate == 0.004, when, [&] { return Text("AngularRate ", s.AngularRate); });
         Expect(s.Eccentricity == At[Eccentricity] / 100.0 && s.Eccentricity >= 0.2 &&
                    s.Eccentricity <= 0.7,
-               when,
-               [&] { return QStringLiteral("Eccentricity %1").arg(s.Eccentricity, 0, 'g', 17); });
+               when, [&] { return Text("Eccentricity ", s.Eccentricity); });
         Expect(s.PeriastronAngle == At[Periastron] / 100.0 && s.PeriastronAngle >= -3.14 &&
                    s.PeriastronAngle <= 3.14,
-               when, [&] {
-                   return QStringLiteral("PeriastronAngle %1").arg(s.PeriastronAngle, 0, 'g', 17);
-               });
+               when, [&] { return Text("PeriastronAngle ", s.PeriastronAngle); });
         Expect(s.DiagramScale == 3.0 / At[Scale] && s.DiagramScale >= 0.6 && s.DiagramScale <= 3.0,
-               when,
-               [&] { return QStringLiteral("DiagramScale %1").arg(s.DiagramScale, 0, 'g', 17); });
-        Expect(s.ViewAngle == 0, when,
-               [&] { return QStringLiteral("ViewAngle %1").arg(s.ViewAngle); });
-        constexpr std::array<std::array<int, 3>, 4> corners{
-            {{-210, -250, 0}, {-210, 250, 0}, {210, 250, 0}, {210, -250, 0}}};
-        for (int i = 0; i < 4; ++i) {
+               when, [&] { return Text("DiagramScale ", s.DiagramScale); });
+        Expect(s.ViewAngle == 0, when, [&] { return Text("ViewAngle ", s.ViewAngle); });
+        for (std::size_t i = 0; i < 4; ++i) {
             const TIntVector3& c = s.FrameCorners[i];
-            Expect(c.x == corners[i][0] && c.y == corners[i][1] && c.z == corners[i][2], when,
-                   [&] { return QStringLiteral("frame corner %1").arg(i); });
+            const auto& corner = oracle::FrameModelCorners[i];
+            Expect(c.x == corner[0] && c.y == corner[1] && c.z == corner[2], when,
+                   [&] { return Text("frame corner ", i); });
         }
         Expect(s.SavedDiagram.Pixels.empty(), when,
-               [&] { return QStringLiteral("the model made a bitmap"); });
+               [&] { return std::string("the model made a bitmap"); });
     }
 
     void CheckTexts() {
         const int inclination = At[Inclination];
-        Expect(InclinationText(inclination) == std::to_string(inclination), "texts", [&] {
-            return QStringLiteral("InclinationText %1")
-                .arg(QString::fromStdString(InclinationText(inclination)));
-        });
-        Expect(PlanetMassText(At[Mass]) == std::to_string(At[Mass]), "texts", [&] {
-            return QStringLiteral("PlanetMassText %1")
-                .arg(QString::fromStdString(PlanetMassText(At[Mass])));
-        });
+        Expect(InclinationText(inclination) == std::to_string(inclination), "texts",
+               [&] { return "InclinationText " + InclinationText(inclination); });
+        Expect(PlanetMassText(At[Mass]) == std::to_string(At[Mass]), "texts",
+               [&] { return "PlanetMassText " + PlanetMassText(At[Mass]); });
         for (const std::string separator : {",", "."}) {
             const std::string text = EccentricityText(State, separator);
-            Expect(text == ExpectedEccentricityText(At[Eccentricity], separator), "texts", [&] {
-                return QStringLiteral("EccentricityText %1").arg(QString::fromStdString(text));
-            });
+            Expect(text == ExpectedEccentricityText(At[Eccentricity], separator), "texts",
+                   [&] { return "EccentricityText " + text; });
         }
         const std::string degrees =
             std::to_string(ExpectedPeriastronDegrees(At[Periastron])) + "\u00b0";
-        Expect(PeriastronText(State) == degrees, "texts", [&] {
-            return QStringLiteral("PeriastronText %1")
-                .arg(QString::fromStdString(PeriastronText(State)));
-        });
+        Expect(PeriastronText(State) == degrees, "texts",
+               [&] { return "PeriastronText " + PeriastronText(State); });
     }
 
     void CheckMotion(const char* when, OrbitKind kind) {
@@ -269,57 +239,56 @@ private:
                             Finite(s.RadialVelocity) && Finite(s.TrueAnomaly) &&
                             Finite(s.RadiusFactor);
         if (!finite) {
-            Failure.Record(At, when, QStringLiteral("a value is not finite"));
+            Failure.Record(At, when, "a value is not finite");
             return;
         }
-        Expect(s.Phase >= 0 && s.Phase <= SweepEnd + PhaseStepL * 2, when, [&] {
-            return QStringLiteral("Phase %1").arg(static_cast<double>(s.Phase), 0, 'g', 20);
-        });
-        Expect(s.BodyZ == 0, when, [&] { return QStringLiteral("BodyZ"); });
+        Expect(s.Phase >= 0 && s.Phase <= SweepEnd + PhaseStepL * 2, when,
+               [&] { return Text("Phase ", static_cast<double>(s.Phase)); });
+        Expect(s.BodyZ == 0, when, [&] { return std::string("BodyZ"); });
         // Squared distances: a square root per check would cost the sweep much of its time.
         const long double planetDistance =
             s.PlanetPos.x * s.PlanetPos.x + s.PlanetPos.y * s.PlanetPos.y;
         const long double starDistance = s.StarPos.x * s.StarPos.x + s.StarPos.y * s.StarPos.y;
         Expect(planetDistance <= PlanetReach, when, [&] {
-            return QStringLiteral("the planet is %1 from the barycentre")
-                .arg(std::sqrt(static_cast<double>(planetDistance)));
+            return Text("the planet is ", std::sqrt(static_cast<double>(planetDistance)),
+                        " from the barycentre");
         });
         Expect(starDistance <= StarReach, when, [&] {
-            return QStringLiteral("the star is %1 from the barycentre")
-                .arg(std::sqrt(static_cast<double>(starDistance)));
+            return Text("the star is ", std::sqrt(static_cast<double>(starDistance)),
+                        " from the barycentre");
         });
         // The star lies on the planet's line through the barycentre, on the far side.
         Expect(std::fabs(s.StarPos.x - Ratio * s.PlanetPos.x) <= 1e-12L &&
                    std::fabs(s.StarPos.y - Ratio * s.PlanetPos.y) <= 1e-12L,
-               when, [&] { return QStringLiteral("the star left the planet's line"); });
+               when, [&] { return std::string("the star left the planet's line"); });
         // The velocity is the last tick's: selecting the ellipse keeps the circle's.
         const long double amplitude =
             LastTick == OrbitKind::Circle ? CircleAmplitude : EllipseAmplitude;
-        Expect(
-            std::fabs(s.RadialVelocity) <= amplitude && std::fabs(s.RadialVelocity) <= 238.1, when,
-            [&] { return QStringLiteral("RadialVelocity %1").arg(s.RadialVelocity, 0, 'g', 17); });
+        Expect(std::fabs(s.RadialVelocity) <= amplitude && std::fabs(s.RadialVelocity) <= 238.1,
+               when, [&] { return Text("RadialVelocity ", s.RadialVelocity); });
         Expect(s.TrueAnomaly >= 0 && s.TrueAnomaly <= 2 * PiL + LargestAnomalyStep, when,
-               [&] { return QStringLiteral("TrueAnomaly %1").arg(s.TrueAnomaly, 0, 'g', 17); });
+               [&] { return Text("TrueAnomaly ", s.TrueAnomaly); });
         if (kind == OrbitKind::Ellipse) {
             const double e = s.Eccentricity;
             Expect(s.RadiusFactor >= (1 - e) / (1 + e) * (1 - 1e-15) && s.RadiusFactor <= 1 + 1e-15,
-                   when, [&] {
-                       return QStringLiteral("RadiusFactor %1").arg(s.RadiusFactor, 0, 'g', 17);
-                   });
+                   when, [&] { return Text("RadiusFactor ", s.RadiusFactor); });
         }
-        // Both bodies project onto the scene, in the front view and in the side view.
-        for (const scene::TProjection* projection : {&FrontView, &SideView}) {
+        // Both bodies project onto the scene where the oracle puts them, in the front view and
+        // in the side view.
+        for (const TView* view : {&FrontView, &SideView}) {
             for (const TExtendedPoint& p : {s.PlanetPos, s.StarPos}) {
-                const QPoint point =
-                    projection->Project(static_cast<double>(p.x), static_cast<double>(p.y),
-                                        static_cast<double>(s.BodyZ));
-                Expect(point.x() >= 0 && point.x() < SceneSize && point.y() >= 0 &&
-                           point.y() < SceneSize,
-                       when, [&] {
-                           return QStringLiteral("a body projects to (%1, %2)")
-                               .arg(point.x())
-                               .arg(point.y());
-                       });
+                const double x = static_cast<double>(p.x);
+                const double y = static_cast<double>(p.y);
+                const double z = static_cast<double>(s.BodyZ);
+                const core::TPoint point = view->Core.Project(x, y, z);
+                const core::TPoint expected = oracle::Project(view->Oracle, x, y, z);
+                Expect(point == expected, when, [&] {
+                    return Text("a body projects to (", point.X, ", ", point.Y, "), not (",
+                                expected.X, ", ", expected.Y, ")");
+                });
+                Expect(point.X >= 0 && point.X < SceneSize && point.Y >= 0 && point.Y < SceneSize,
+                       when,
+                       [&] { return Text("a body projects to (", point.X, ", ", point.Y, ")"); });
             }
         }
     }
@@ -336,11 +305,18 @@ private:
         PlanetReach = s.PlanetOrbitRadius * s.PlanetOrbitRadius * Margin;
         StarReach = s.StarOrbitRadius * s.StarOrbitRadius * Margin;
         Ratio = s.StarOrbitRadius / static_cast<long double>(s.PlanetOrbitRadius);
-        FrontView = scene::TProjection(s);
+        FrontView = TView(State);
         State.ViewAngle = HalfPiDouble;
-        SideView = scene::TProjection(s);
+        SideView = TView(State);
         State.ViewAngle = 0;
     }
+
+    // A view as the core projects it and as the oracle does.
+    struct TView {
+        explicit TView(const TOrbitState& s) : Core(s), Oracle(s.Inclination, s.ViewAngle) {}
+        core::TProjection Core;
+        oracle::TView Oracle;
+    };
 
     TOrbitState State;
     OrbitKind LastTick = OrbitKind::Circle;
@@ -351,32 +327,15 @@ private:
     long double PlanetReach = 0;
     long double StarReach = 0;
     long double Ratio = 0;
-    scene::TProjection FrontView{State};
-    scene::TProjection SideView{State};
+    TView FrontView{State};
+    TView SideView{State};
 };
 
-} // namespace
-
-class TestSweep : public QObject {
-    Q_OBJECT
-private slots:
-    void everyPositionOfEveryControl_data();
-    void everyPositionOfEveryControl();
-    void periastronTextsCoverEveryDegree();
-};
-
-void TestSweep::everyPositionOfEveryControl_data() {
-    QTest::addColumn<int>("swept");
-    for (int control = 0; control < ControlCount; ++control) {
-        QTest::newRow(Controls[control].Name) << control;
-    }
-}
-
-void TestSweep::everyPositionOfEveryControl() {
-    QFETCH(int, swept);
-    QString failure;
+// The swept control at each of its positions, each of the other four at its minimum or its
+// maximum: sixteen combinations per position.
+void SweepEveryPositionOf(Control swept) {
+    std::string failure;
     for (int position = Controls[swept].Minimum; position <= Controls[swept].Maximum; ++position) {
-        // Each of the other four controls at its minimum or its maximum: sixteen combinations.
         for (int ends = 0; ends < 16; ++ends) {
             TPositions at{};
             for (int control = 0, bit = 0; control < ControlCount; ++control) {
@@ -388,27 +347,42 @@ void TestSweep::everyPositionOfEveryControl() {
                     (ends >> bit++) & 1 ? Controls[control].Maximum : Controls[control].Minimum;
             }
             TSweep(at, &failure).Run();
-            if (!failure.isEmpty()) {
-                QFAIL(qPrintable(failure));
-            }
+            REQUIRE_MSG(failure.empty(), failure);
         }
     }
 }
 
+} // namespace
+
+TEST_CASE(everyInclination) {
+    SweepEveryPositionOf(Inclination);
+}
+TEST_CASE(everyMass) {
+    SweepEveryPositionOf(Mass);
+}
+TEST_CASE(everyEccentricity) {
+    SweepEveryPositionOf(Eccentricity);
+}
+TEST_CASE(everyPeriastron) {
+    SweepEveryPositionOf(Periastron);
+}
+TEST_CASE(everyScale) {
+    SweepEveryPositionOf(Scale);
+}
+
 // Over the periastron bar the texts climb from 0° to 360° without a gap or a step back.
-void TestSweep::periastronTextsCoverEveryDegree() {
+TEST_CASE(periastronTextsCoverEveryDegree) {
     TOrbitState state;
     int previous = 0;
     for (int position = -314; position <= 314; ++position) {
         ApplyEllipseParameters(state, 40, position);
         const std::string text = PeriastronText(state);
-        QVERIFY2(text.size() > 2 && text.compare(text.size() - 2, 2, "\u00b0") == 0, text.c_str());
+        REQUIRE_MSG(text.size() > 2 && text.compare(text.size() - 2, 2, "\u00b0") == 0, text);
         const int degrees = std::stoi(text.substr(0, text.size() - 2));
-        QVERIFY2(degrees == previous || degrees == previous + 1, text.c_str());
+        REQUIRE_MSG(degrees == previous || degrees == previous + 1, text);
         previous = degrees;
     }
-    QCOMPARE(previous, 360);
+    CHECK_EQ(previous, 360);
 }
 
-QTEST_APPLESS_MAIN(TestSweep)
-#include "tst_sweep.moc"
+CHECK_MAIN

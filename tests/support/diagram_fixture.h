@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The velocity diagram on a plain picture of its size, with or without the two axes, and the
+// circular orbit's ticks as far as the diagram is concerned.
+#pragma once
+
+#include "diagram.h"
+#include "started_up.h"
+
+namespace support {
+
+inline constexpr core::TColour DiagramBackground = core::Rgb(195, 195, 195);
+inline constexpr core::TColour Black = core::Rgb(0, 0, 0);
+
+// The background grey; the axes black in rows 202 and 203 from x 22 to 474 and in columns 27
+// and 28 from y 8 to 395, where the window's picture has them. Without them every black pixel
+// is the curve's.
+inline core::TSurface CleanDiagramPicture(bool axes) {
+    core::TSurface picture(488, 408, DiagramBackground);
+    if (axes) {
+        for (int y = 8; y <= 395; ++y) {
+            picture.SetPixel(27, y, Black);
+            picture.SetPixel(28, y, Black);
+        }
+        for (int x = 22; x <= 474; ++x) {
+            picture.SetPixel(x, 202, Black);
+            picture.SetPixel(x, 203, Black);
+        }
+    }
+    return picture;
+}
+
+// The control is a row higher than its picture, as in the window.
+struct TDiagramFixture {
+    orbit::TOrbitState State;
+    core::TSurface Clean;
+    core::TDiagram Diagram;
+
+    explicit TDiagramFixture(bool axes, int scale = 3, int mass = 10)
+        : State(StartedUp({.Mass = mass, .Scale = scale})), Clean(CleanDiagramPicture(axes)),
+          Diagram(488, 409, Clean) {
+        core::ResetDiagramPen(Diagram);
+        core::SaveDiagram(State, Diagram);
+    }
+
+    // A circular tick's diagram steps; true when the sweep ended and the picture was cleaned.
+    bool Tick() {
+        orbit::StepCircularOrbit(State);
+        core::PlotVelocity(State, Diagram);
+        if (orbit::WrapPhase(State)) {
+            core::RestoreDiagram(State, Diagram);
+            core::ResetDiagramPen(Diagram);
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace support
