@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window over the core: input forwarded to the handlers, their changes shown.
+#include "picture_image.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ void TMainWindow::ProcessPendingEvents() {
 }
 
 bool TMainWindow::PutPictureOnClipboard(const core::TSurface& picture) {
-    return PutImageOnClipboard(desktop::ImageOf(picture));
+    return PutImageOnClipboard(PictureImage(picture));
 }
 
 void TMainWindow::ShowClipboardError(std::string_view text) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture_image.h"
 #include "diagram_view.h"
 
 #include "scene_view.h"
@@ -15,7 +16,7 @@ TDiagramView::TDiagramView(core::TDiagram& diagram, QWidget* parent)
     : QWidget(parent), DiagramModel(diagram) {}
 
 QImage TDiagramView::Picture() const {
-    return ImageOf(DiagramModel.Picture());
+    return PictureImage(DiagramModel.Picture());
 }
 
 void TDiagramView::ShowChanges() {
