@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window over the core: input forwarded to the handlers, their changes shown.
-#include "picture_image.h"
 #include "main_window.h"
+
+#include "picture_image.h"
 
 #include <QApplication>
 #include <QEvent>

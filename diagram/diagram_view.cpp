@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picture_image.h"
 #include "diagram_view.h"
+
+#include "picture_image.h"
 
 #include "scene_view.h"
 
