@@ -314,7 +314,11 @@ void TestLayout::controls() {
     } else {
         QCOMPARE(widget->geometry(), bounds);
     }
-    if (spec.Caption) {
+    // The edit fields show what the creation step wrote into them; the rest their captions.
+    if (spec.Kind == core::TControlKind::Edit) {
+        QCOMPARE(TextOf(widget), QString::fromStdString(form.Core.Control(spec.Name)->Text));
+        QCOMPARE(TextOf(widget).isEmpty(), spec.Name == "Edit1" || spec.Name == "Edit2");
+    } else if (spec.Caption) {
         QCOMPARE(TextOf(widget), QString::fromStdString(*spec.Caption));
     }
     if (spec.Font != core::TFontKind::None) {

@@ -4,7 +4,7 @@
 #include "picture_pack.h"
 #include "pictures.h"
 #include "pixels.h"
-#include "support/check.h"
+#include "check.h"
 
 #include <algorithm>
 #include <array>
