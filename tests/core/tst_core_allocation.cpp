@@ -60,7 +60,14 @@ void operator delete[](void* memory, std::size_t) noexcept {
 
 TEST_CASE(theCounterSeesAnAllocation) {
     // So that a zero below means no allocation, not a counter that misses them.
-    const long seen = AllocationsOf([] { delete new int(1); }, 3);
+    // Through a volatile pointer, which the compiler may not elide as it may a new-delete pair.
+    static int* volatile kept = nullptr;
+    const long seen = AllocationsOf(
+        [] {
+            kept = new int(1);
+            delete kept;
+        },
+        3);
     CHECK_EQ(seen, 3L);
 }
 
