@@ -22,6 +22,12 @@ QRgb grey(int v) {
     return qRgb(v, v, v);
 }
 
+// A picture as make-assets drew it into the source tree.
+QString Committed(const char* name) {
+    return QStringLiteral(STERNPENDEL_SOURCE_DIR "/assets/") + QLatin1String(name) +
+           QStringLiteral(".png");
+}
+
 QImage load(const char* path) {
     QImage img(QString::fromLatin1(path));
     return img.convertToFormat(QImage::Format_RGB32);
@@ -74,11 +80,11 @@ private slots:
 void TestAssets::pictures_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("diagram") << Pictures::Diagram << QSize(488, 408);
-    QTest::newRow("telescope") << Pictures::Telescope << QSize(326, 100);
-    QTest::newRow("turn forward") << Pictures::TurnForward << QSize(120, 120);
-    QTest::newRow("turn backward") << Pictures::TurnBackward << QSize(120, 120);
-    QTest::newRow("info") << Pictures::Info << QSize(460, 533);
+    QTest::newRow("diagram") << Committed("diagram") << QSize(488, 408);
+    QTest::newRow("telescope") << Committed("telescope") << QSize(326, 100);
+    QTest::newRow("turn forward") << Committed("turn_forward") << QSize(120, 120);
+    QTest::newRow("turn backward") << Committed("turn_backward") << QSize(120, 120);
+    QTest::newRow("info") << Committed("info") << QSize(460, 533);
     QTest::newRow("icon") << Pictures::Icon << QSize(32, 32);
     QTest::newRow("icon 48") << Pictures::Icon48 << QSize(48, 48);
     QTest::newRow("icon 64") << Pictures::Icon64 << QSize(64, 64);
@@ -99,11 +105,11 @@ void TestAssets::pictures() {
 void TestAssets::corePixelsAreTheCommittedPictures_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("diagram") << Pictures::Diagram << QStringLiteral("diagram");
-    QTest::newRow("telescope") << Pictures::Telescope << QStringLiteral("telescope");
-    QTest::newRow("turn forward") << Pictures::TurnForward << QStringLiteral("turn_forward");
-    QTest::newRow("turn backward") << Pictures::TurnBackward << QStringLiteral("turn_backward");
-    QTest::newRow("info") << Pictures::Info << QStringLiteral("info");
+    QTest::newRow("diagram") << Committed("diagram") << QStringLiteral("diagram");
+    QTest::newRow("telescope") << Committed("telescope") << QStringLiteral("telescope");
+    QTest::newRow("turn forward") << Committed("turn_forward") << QStringLiteral("turn_forward");
+    QTest::newRow("turn backward") << Committed("turn_backward") << QStringLiteral("turn_backward");
+    QTest::newRow("info") << Committed("info") << QStringLiteral("info");
 }
 
 // The core's packed pictures are the committed PNG files, pixel for pixel, so that neither can
