@@ -82,7 +82,7 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 assets: build
-	./$(BUILD)/tools/make-assets assets
+	./$(BUILD)/tools/make-assets assets core/picture_data.cpp
 
 # Everything built with the software extended type on this machine too; the suites but the
 # window's long run.

@@ -2,8 +2,8 @@
 // The texts a teacher reads beside the controls: the info page as make-assets lays it out
 // (the committed pictures must be that tool's drawing), and the German description that
 // software centres show.
-#include "Unit1.h"
-#include "pictures.h"
+#include "main_window.h"
+#include "resources.h"
 
 #include <QDir>
 #include <QFile>
