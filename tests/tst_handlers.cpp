@@ -5,6 +5,7 @@
 // widgets, the turn driven by its real timers. The handlers' steps are the core suites'.
 #include "main_window.h"
 #include "oracle.h"
+#include "picture_image.h"
 #include "toolkit_texts.h"
 
 #include <QElapsedTimer>
@@ -327,7 +328,7 @@ void TestHandlers::optionsAndParametersShowInTheWidgets() {
     QVERIFY(form.Core.RadioButton1->Checked && !form.Core.RadioButton2->Checked);
     QVERIFY(silver() > 200);
     QCOMPARE(form.Panel1->Render().convertToFormat(QImage::Format_RGB32),
-             desktop::ImageOf(form.Core.Panel1->Surface()).convertToFormat(QImage::Format_RGB32));
+             PictureImage(form.Core.Panel1->Surface()).convertToFormat(QImage::Format_RGB32));
     form.RadioButton2->click();
     QVERIFY(!form.Core.RadioButton1->Checked);
     QCOMPARE(silver(), 0);

@@ -112,9 +112,8 @@ struct TPathCount {
 
 // The dots of the whole orbit path of the given kind that the scene shows, among those no disc
 // covers or covered before the handler (a moved disc wipes its old and new place).
-TPathCount PathDots(const TShownForm& shown, OrbitKind kind, const std::vector<TRect>& covered) {
-    const TSurface& scene = shown.Scene();
-    const TOrbitState& s = shown.Form.State;
+TPathCount PathDots(const TSurface& scene, const TOrbitState& s, OrbitKind kind,
+                    const std::vector<TRect>& covered) {
     const core::TProjection projection(s);
     const long double radius = s.PlanetOrbitRadius;
     const long double e = s.Eccentricity;
@@ -294,7 +293,8 @@ TEST_CASE(handlersSideBySide) {
         covered.push_back(form.Shape1->Bounds());
         covered.push_back(form.Shape2->Bounds());
         const TPathCount path =
-            PathDots(shown, row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle, covered);
+            PathDots(shown.Scene(), form.State, row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle,
+                     covered);
         // Seen from the side, the face-on circle folds onto a line and many dots coincide.
         CHECK_MSG(path.Considered > 300 && path.Shown == path.Considered,
                   name << ": " << path.Shown << " of " << path.Considered << " path dots");
@@ -554,6 +554,19 @@ std::string ViewLook(const TForm1& form) {
            " Zurueck=" + button(form.Button11);
 }
 
+// The whole circle dotted at the view given, wherever the discs before and after the tick and
+// what else the tick repainted leave it to be seen.
+void CheckPathAfterTurnTick(const TShownForm& shown, double view,
+                            std::vector<TRect> covered, int tick) {
+    TOrbitState drawnAt = shown.Form.State;
+    drawnAt.ViewAngle = view;
+    covered.push_back(shown.Form.Shape1->Bounds());
+    covered.push_back(shown.Form.Shape2->Bounds());
+    const TPathCount path = PathDots(shown.Scene(), drawnAt, OrbitKind::Circle, covered);
+    CHECK_MSG(path.Considered > 300 && path.Shown == path.Considered,
+              "tick " << tick << ": " << path.Shown << " of " << path.Considered << " path dots");
+}
+
 } // namespace
 
 TEST_CASE(turnToTheSideAndBack) {
@@ -575,11 +588,15 @@ TEST_CASE(turnToTheSideAndBack) {
     int ticks = 0;
     while (form.Timer2->Enabled && ticks < 60) {
         CHECK_EQ(ViewLook(form), turning);
+        const std::vector<TRect> discsBefore{form.Shape1->Bounds(), form.Shape2->Bounds()};
         shown.Run(&TForm1::Timer2Timer);
         ++ticks;
         // Each tick places the discs at the view before its own step.
         const std::string discs = oracle::DiscsOff(form, view);
         CHECK_MSG(discs.empty(), "tick " << ticks << ": " << discs);
+        // And dots the path there; the last one dots it once more at the side view.
+        CheckPathAfterTurnTick(shown, form.Timer2->Enabled ? view : form.State.ViewAngle,
+                               discsBefore, ticks);
         view = double(view + oracle::TurnStep);
     }
     CHECK_EQ(ticks, 50);
@@ -597,10 +614,16 @@ TEST_CASE(turnToTheSideAndBack) {
     ticks = 0;
     while (form.Timer3->Enabled && ticks < 60) {
         CHECK_EQ(ViewLook(form), turningBack);
+        std::vector<TRect> wiped{form.Shape1->Bounds(), form.Shape2->Bounds()};
         shown.Run(&TForm1::Timer3Timer);
         ++ticks;
         const std::string discs = oracle::DiscsOff(form, view);
         CHECK_MSG(discs.empty(), "tick " << ticks << ": " << discs);
+        // The last tick hides the arrow without dotting the path again.
+        if (!form.Image4->Visible()) {
+            wiped.push_back(form.Image4->Bounds());
+        }
+        CheckPathAfterTurnTick(shown, view, wiped, ticks);
         view = double(view - oracle::TurnStep);
     }
     CHECK_EQ(ticks, 51);
