@@ -98,7 +98,7 @@ EMCC = NODE_PATH=/usr/share/nodejs emcc
 EMAR = NODE_PATH=/usr/share/nodejs emar
 WASM_FLAGS = -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math \
              $(if $(filter true,$(CI)),-Werror) -Imodel -Icore
-WASM_LINK = -sWASM_ASYNC_COMPILATION=0
+WASM_LINK = -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
 WASM_LIBRARY = model/soft_extended_math.cpp model/orbit_motion.cpp model/orbit_parameters.cpp \
                $(wildcard core/*.cpp) $(WASM_BUILD)/layout_text.cpp
 WASM_SUITES = $(basename $(notdir $(wildcard tests/core/tst_core_*.cpp)))
@@ -115,7 +115,8 @@ wasm: deps
 	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) tests/tst_model_core.cpp $(WASM_BUILD)/libsternpendel.a -o $(WASM_BUILD)/tst_model_core.js
 	@for suite in $(WASM_SUITES); do \
 	  echo "emcc $$suite"; \
-	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp $(WASM_BUILD)/libsternpendel.a \
+	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp \
+	    tests/support/allocation_counter.cpp $(WASM_BUILD)/libsternpendel.a \
 	    -o $(WASM_BUILD)/$$suite.js || exit 1; \
 	done
 	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support bench/bench_model_wasm.cpp $(WASM_BUILD)/libsternpendel.a \

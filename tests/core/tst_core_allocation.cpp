@@ -5,70 +5,14 @@
 #include "check.h"
 #include "form_fixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// Counts the allocations while `run` runs `times` times.
-template <class TRun> long AllocationsOf(TRun run, int times) {
-    allocations = 0;
-    counting = true;
-    for (int i = 0; i < times; ++i) {
-        run();
-    }
-    counting = false;
-    return allocations;
-}
+#include "allocation_counter.h"
 
 using core::TForm1;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+using support::AllocationsOf;
 
 TEST_CASE(theCounterSeesAnAllocation) {
     // So that a zero below means no allocation, not a counter that misses them.
-    // Through a volatile pointer, which the compiler may not elide as it may a new-delete pair.
-    static int* volatile kept = nullptr;
-    const long seen = AllocationsOf(
-        [] {
-            kept = new int(1);
-            delete kept;
-        },
-        3);
-    CHECK_EQ(seen, 3L);
+    CHECK(support::CounterCounts());
 }
 
 TEST_CASE(orbitTicksAllocateNothing) {

@@ -2,6 +2,7 @@
 // The core's pixels without any toolkit: the primitives against independent oracles, the
 // scene's composition and its repaint rules (what a move, a restack, a refresh wipes), the
 // dirty areas a front end re-shows, the velocity diagram, and a tick that allocates nothing.
+#include "allocation_counter.h"
 #include "check.h"
 #include "diagram.h"
 #include "orbit_motion.h"
@@ -21,28 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// Every allocation of the program passes here; only those made while counting are counted.
-namespace {
-bool CountingAllocations = false;
-long Allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (CountingAllocations) {
-        ++Allocations;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace core {
 std::ostream& operator<<(std::ostream& out, TPoint p) {
@@ -989,41 +968,34 @@ TEST_CASE(RestoreCopiesTheCleanPictureBack) {
 
 // What an orbit tick does to the scene and the diagram, with nothing allocated.
 TEST_CASE(TickAllocatesNothing) {
-    // The counter counts.
-    CountingAllocations = true;
-    static void* volatile probe;
-    probe = ::operator new(16);
-    CountingAllocations = false;
-    ::operator delete(probe);
-    CHECK_EQ(Allocations, 1L);
+    REQUIRE(support::CounterCounts());
 
     TSceneFixture f;
     f.RecordClips = false;
     TDiagramFixture d;
     d.State.RadialVelocity = 18;
-    Allocations = 0;
-    CountingAllocations = true;
-    for (int tick = 0; tick < 50; ++tick) {
-        d.State.Phase = orbit::Extended(tick) / 20;
-        f.Scene.DrawDisc({48, 48, 4, 4}, Rgb(0, 0, 0), Rgb(0, 0, 255), 2);
-        f.Planet.SetLeft(40 + tick % 30);
-        f.Planet.SetTop(30 + tick % 7);
-        f.Star.SetLeft(20 - tick % 25);
-        f.Star.SetTop(10 + tick % 5);
-        (tick % 2 == 0 ? f.Star : f.Planet).BringToFront();
-        PlotVelocity(d.State, d.Diagram);
-        f.Scene.SetPixel(tick, 50, DotColour);
-        f.Scene.Flush();
-        f.Scene.TakeDirty();
-        d.Diagram.TakeDirty();
-        if (tick % 10 == 9) {
-            RestoreDiagram(d.State, d.Diagram);
-            ResetDiagramPen(d.Diagram);
-            f.Scene.Refresh();
+    const long allocations = support::AllocationsOf([&] {
+        for (int tick = 0; tick < 50; ++tick) {
+            d.State.Phase = orbit::Extended(tick) / 20;
+            f.Scene.DrawDisc({48, 48, 4, 4}, Rgb(0, 0, 0), Rgb(0, 0, 255), 2);
+            f.Planet.SetLeft(40 + tick % 30);
+            f.Planet.SetTop(30 + tick % 7);
+            f.Star.SetLeft(20 - tick % 25);
+            f.Star.SetTop(10 + tick % 5);
+            (tick % 2 == 0 ? f.Star : f.Planet).BringToFront();
+            PlotVelocity(d.State, d.Diagram);
+            f.Scene.SetPixel(tick, 50, DotColour);
+            f.Scene.Flush();
+            f.Scene.TakeDirty();
+            d.Diagram.TakeDirty();
+            if (tick % 10 == 9) {
+                RestoreDiagram(d.State, d.Diagram);
+                ResetDiagramPen(d.Diagram);
+                f.Scene.Refresh();
+            }
         }
-    }
-    CountingAllocations = false;
-    CHECK_EQ(Allocations, 0L);
+    });
+    CHECK_EQ(allocations, 0L);
 }
 
 } // namespace
