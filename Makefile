@@ -82,7 +82,7 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 assets: build
-	./$(BUILD)/tools/make-assets assets
+	./$(BUILD)/tools/make-assets assets core/picture_data.cpp
 
 # Everything built with the software extended type on this machine too; the suites but the
 # window's long run.
@@ -91,20 +91,42 @@ soft-extended: deps
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	ctest --test-dir $(SOFT_BUILD) --output-on-failure -j $(JOBS) -E '^tst_longrun$$'
 
-# The model as WebAssembly (emscripten, no toolkit), run under Node: its toolkit-free suite
-# and the model tick benchmark. emscripten's own tools run on Node and need Debian's modules.
+# The model and the core as WebAssembly (emscripten, no toolkit), run under Node: their
+# toolkit-free suites and the tick benchmark. emscripten's own tools run on Node and need
+# Debian's modules.
 EMCC = NODE_PATH=/usr/share/nodejs emcc
-WASM_FLAGS = -std=c++20 -O2 -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math \
-             $(if $(filter true,$(CI)),-Werror) -sWASM_ASYNC_COMPILATION=0 -Imodel
-WASM_MODEL = model/soft_extended_math.cpp model/orbit_motion.cpp model/orbit_parameters.cpp
+EMAR = NODE_PATH=/usr/share/nodejs emar
+WASM_FLAGS = -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math \
+             $(if $(filter true,$(CI)),-Werror) -Imodel -Icore
+WASM_LINK = -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
+WASM_LIBRARY = model/soft_extended_math.cpp model/orbit_motion.cpp model/orbit_parameters.cpp \
+               $(wildcard core/*.cpp) $(WASM_BUILD)/layout_text.cpp
+WASM_SUITES = $(basename $(notdir $(wildcard tests/core/tst_core_*.cpp)))
 
 wasm: deps
-	mkdir -p $(WASM_BUILD)
-	$(EMCC) $(WASM_FLAGS) $(WASM_MODEL) tests/tst_model_core.cpp -o $(WASM_BUILD)/tst_model_core.js
-	$(EMCC) $(WASM_FLAGS) $(WASM_MODEL) bench/bench_model_wasm.cpp -o $(WASM_BUILD)/bench_model.js
+	mkdir -p $(WASM_BUILD)/objects
+	cmake -DLAYOUT_OUTPUT=$(abspath $(WASM_BUILD))/layout_text.cpp -P core/embed_layout.cmake
+	@for source in $(WASM_LIBRARY); do \
+	  echo "emcc $$source"; \
+	  $(EMCC) $(WASM_FLAGS) -c $$source -o $(WASM_BUILD)/objects/$$(basename $$source .cpp).o || exit 1; \
+	done
+	rm -f $(WASM_BUILD)/libsternpendel.a
+	$(EMAR) rcs $(WASM_BUILD)/libsternpendel.a $(WASM_BUILD)/objects/*.o
+	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) tests/tst_model_core.cpp $(WASM_BUILD)/libsternpendel.a -o $(WASM_BUILD)/tst_model_core.js
+	@for suite in $(WASM_SUITES); do \
+	  echo "emcc $$suite"; \
+	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp \
+	    tests/support/allocation_counter.cpp $(WASM_BUILD)/libsternpendel.a \
+	    -o $(WASM_BUILD)/$$suite.js || exit 1; \
+	done
+	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support bench/bench_model_wasm.cpp $(WASM_BUILD)/libsternpendel.a \
+	  -o $(WASM_BUILD)/bench_model.js
 
 wasm-test: wasm
 	node $(WASM_BUILD)/tst_model_core.js
+	@for suite in $(WASM_SUITES); do \
+	  echo "== $$suite (WebAssembly)"; node $(WASM_BUILD)/$$suite.js || exit 1; \
+	done
 
 bench-wasm: wasm
 	node $(WASM_BUILD)/bench_model.js

@@ -2,6 +2,8 @@
 // The desktop window over the core: input forwarded to the handlers, their changes shown.
 #include "main_window.h"
 
+#include "picture_image.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
@@ -124,7 +126,7 @@ void TMainWindow::ProcessPendingEvents() {
 }
 
 bool TMainWindow::PutPictureOnClipboard(const core::TSurface& picture) {
-    return PutImageOnClipboard(desktop::ImageOf(picture));
+    return PutImageOnClipboard(PictureImage(picture));
 }
 
 void TMainWindow::ShowClipboardError(std::string_view text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls, each at its place with its look and initial state; the tab order;
 // the binding of the controls' events to the handlers; and how the window is first shown.
+#include "picture_image.h"
 #include "main_window.h"
 
 #include "layout.h"
@@ -391,7 +392,7 @@ void TMainWindow::CreateControls() {
                 widget = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
             } else {
                 const core::TSurface* picture = core::PictureNamed(spec.Picture);
-                widget = Placed(new TImage(parent, picture != nullptr ? desktop::ImageOf(*picture)
+                widget = Placed(new TImage(parent, picture != nullptr ? PictureImage(*picture)
                                                                       : QImage()),
                                 name, bounds);
             }

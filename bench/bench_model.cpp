@@ -11,7 +11,7 @@ using namespace orbit;
 namespace {
 
 void CircularTick(benchmark::State& bench) {
-    TOrbitState s = StartedUp();
+    TOrbitState s = support::StartedUp();
     for (auto _ : bench) {
         StepCircularOrbit(s);
         WrapPhase(s);
@@ -21,7 +21,7 @@ void CircularTick(benchmark::State& bench) {
 BENCHMARK(CircularTick);
 
 void EllipticalTick(benchmark::State& bench) {
-    TOrbitState s = StartedUp();
+    TOrbitState s = support::StartedUp();
     RepositionBodies(s, OrbitKind::Ellipse);
     for (auto _ : bench) {
         StepEllipticOrbit(s);

@@ -20,7 +20,7 @@ volatile double sink = 0;
 template <typename Tick> void Report(const char* name, Tick tick) {
     constexpr int Batch = 20000;
     constexpr int Repetitions = 15;
-    TOrbitState s = StartedUp();
+    TOrbitState s = support::StartedUp();
     RepositionBodies(s, OrbitKind::Ellipse);
     for (int i = 0; i < Batch; ++i) {
         tick(s); // warm-up

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's ticks as a user meets them: the handler and the repaint that follows,
-// rendered on the offscreen platform; and the start-up up to the end of the activation step.
-#include "Unit1.h"
-#include "orbit_motion.h"
-#include "scene_draw.h"
+// The window's ticks as a user meets them on the desktop: the handler, the window showing what
+// it changed, and the repaint that follows, rendered on the offscreen platform; and the
+// start-up up to the end of the activation step.
+#include "main_window.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -19,8 +17,8 @@ void Repaint() {
     QCoreApplication::processEvents();
 }
 
-std::unique_ptr<TForm1> ShownForm() {
-    auto form = std::make_unique<TForm1>();
+std::unique_ptr<TMainWindow> ShownForm() {
+    auto form = std::make_unique<TMainWindow>();
     form->show();
     while (!form->Activated()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
@@ -34,49 +32,6 @@ std::unique_ptr<TForm1> ShownForm() {
     return form;
 }
 
-// The drawing half of one orbit tick: two disc moves, one diagram segment, the stacking,
-// and the repaint that follows.
-void OrbitTickDrawing(benchmark::State& bench) {
-    auto form = ShownForm();
-    form->Button1Click();
-    orbit::TOrbitState& s = form->State;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        orbit::StepCircularOrbit(s);
-        orbit::WrapPhase(s);
-        bench.ResumeTiming();
-        scene::PlacePlanet(*form->Panel1, *form->Shape2, s, double(s.PlanetPos.x),
-                           double(s.PlanetPos.y), double(s.BodyZ), form->ScrollBar1->value());
-        scene::PlaceStar(*form->Shape1, s, double(s.StarPos.x), double(s.StarPos.y),
-                         double(s.BodyZ));
-        diagram::PlotVelocity(s, *form->Image1);
-        scene::OrderBodies(s, *form->Shape1, *form->Shape2);
-        Repaint();
-    }
-}
-BENCHMARK(OrbitTickDrawing)->Unit(benchmark::kMicrosecond);
-
-// The drawing half of one turn tick: a full refresh, a frame, two placements and the
-// 3142-dot ellipse, rendered.
-void TurnTickDrawing(benchmark::State& bench) {
-    auto form = ShownForm();
-    form->RadioButton4->click();
-    form->RadioButton1->click();
-    form->Button10Click();
-    orbit::TOrbitState& s = form->State;
-    for (auto _ : bench) {
-        form->Panel1->Refresh();
-        scene::DrawPlaneFrame(*form->Panel1, s);
-        scene::PlacePlanet(*form->Panel1, *form->Shape2, s, double(s.PlanetPos.x),
-                           double(s.PlanetPos.y), double(s.BodyZ), form->ScrollBar1->value());
-        scene::PlaceStar(*form->Shape1, s, double(s.StarPos.x), double(s.StarPos.y),
-                         double(s.BodyZ));
-        scene::DrawOrbitPath(*form->Panel1, s, orbit::OrbitKind::Ellipse);
-        Repaint();
-    }
-}
-BENCHMARK(TurnTickDrawing)->Unit(benchmark::kMicrosecond);
-
 // A whole orbit tick, handler and repaint, for either orbit.
 void WholeOrbitTick(benchmark::State& bench) {
     const bool ellipse = bench.range(0) != 0;
@@ -84,9 +39,9 @@ void WholeOrbitTick(benchmark::State& bench) {
     if (ellipse) {
         form->RadioButton4->click();
     }
-    form->Button1Click();
+    form->Run(&core::TForm1::Button1Click);
     for (auto _ : bench) {
-        ellipse ? form->Timer4Timer() : form->Timer1Timer();
+        form->Run(ellipse ? &core::TForm1::Timer4Timer : &core::TForm1::Timer1Timer);
         Repaint();
     }
     bench.SetLabel(ellipse ? "ellipse" : "circle");
@@ -101,19 +56,19 @@ void WholeTurnTick(benchmark::State& bench) {
         form->RadioButton4->click();
     }
     form->RadioButton1->click();
-    form->Button10Click();
+    form->Run(&core::TForm1::Button10Click);
     for (auto _ : bench) {
         if (!form->Timer2->isActive()) {
             bench.PauseTiming();
-            form->Button11Click();
+            form->Run(&core::TForm1::Button11Click);
             while (form->Timer3->isActive()) {
-                form->Timer3Timer();
+                form->Run(&core::TForm1::Timer3Timer);
             }
-            form->Button10Click();
+            form->Run(&core::TForm1::Button10Click);
             Repaint();
             bench.ResumeTiming();
         }
-        form->Timer2Timer();
+        form->Run(&core::TForm1::Timer2Timer);
         Repaint();
     }
     bench.SetLabel(ellipse ? "ellipse" : "circle");

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace core {
+
+TDiagram::TDiagram(int controlWidth, int controlHeight, const TSurface& picture)
+    : ControlWidth(controlWidth), ControlHeight(controlHeight), Canvas(picture) {
+    // Nothing of the picture is on screen yet.
+    Changed(Canvas.Rect());
+}
+
+} // namespace core
+
+namespace core::inline STERNPENDEL_EXTENDED_ABI {
+
+using orbit::Extended;
+using orbit::Round;
+
+void SaveDiagram(orbit::TOrbitState& state, const TDiagram& diagram) {
+    // The copy has the control's size; the picture lies at its top left, unscaled.
+    orbit::TBitmap& saved = state.SavedDiagram;
+    saved.Width = std::max(diagram.Width(), 0);
+    saved.Height = std::max(diagram.Height(), 0);
+    saved.Pixels.assign(std::size_t(saved.Width) * std::size_t(saved.Height), Rgb(0, 0, 0));
+    const TSurface& picture = diagram.Picture();
+    const int width = std::min(saved.Width, picture.Width());
+    const int height = std::min(saved.Height, picture.Height());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(picture.Row(y), width, saved.Pixels.data() + std::size_t(y) * saved.Width);
+    }
+}
+
+void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
+    // Row by row, clipped to the picture, so that cleaning allocates nothing.
+    const orbit::TBitmap& saved = state.SavedDiagram;
+    TSurface& picture = diagram.Picture();
+    const int width = std::min(saved.Width, picture.Width());
+    const int height = std::min(saved.Height, picture.Height());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width), width,
+                    picture.Row(y));
+    }
+    diagram.Changed({0, 0, width, height});
+}
+
+void ResetDiagramPen(TDiagram& diagram) {
+    diagram.Pen = DiagramOrigin;
+}
+
+void PlotVelocity(const orbit::TOrbitState& state, TDiagram& diagram) {
+    const int y = Round((-2 * Extended(state.DiagramScale)) * Extended(state.RadialVelocity)) + 202;
+    const int x = Round(state.Phase * 35) + 27;
+    const TPoint target{x, y};
+    DrawLine(diagram.Picture(), diagram.Pen, target, CurveColour, diagram.Picture().Rect());
+    // The span is cut to the picture and a pixel around it before it grows by that pixel, so
+    // that a pen far away cannot overflow it.
+    const TRect span =
+        SpanWithin(diagram.Pen, target, diagram.Picture().Rect().Adjusted(-1, -1, 1, 1));
+    if (!span.IsEmpty()) {
+        diagram.Changed(span.Adjusted(-1, -1, 1, 1));
+    }
+    diagram.Pen = target;
+}
+
+} // namespace core::inline STERNPENDEL_EXTENDED_ABI

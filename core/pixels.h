@@ -88,6 +88,9 @@ constexpr TRect Span(TPoint a, TPoint b) {
     return {left, top, std::max(a.X, b.X) - left + 1, std::max(a.Y, b.Y) - top + 1};
 }
 
+// The part of Span(a, b) within `within`; the points may lie any distance apart.
+TRect SpanWithin(TPoint a, TPoint b, const TRect& within);
+
 // A plain array of pixels, rows top to bottom.
 class TSurface {
 public:
@@ -140,7 +143,8 @@ void DrawDisc(TSurface& surface, const TRect& bounds, TColour fill, TColour outl
               const TRect& clip, int outlineWidth = 1);
 
 // A 1-pixel line from `from` to `to`, both ends included, on the pixels Bresenham's algorithm
-// picks (the nearest pixel to the exact line in each column or row).
+// picks (the nearest pixel to the exact line in each column or row). An exact tie goes to the
+// smaller coordinate, so that a line and its reverse are the same pixels.
 void DrawLine(TSurface& surface, TPoint from, TPoint to, TColour colour, const TRect& clip);
 
 // The picture unscaled with its top left corner at `at`.

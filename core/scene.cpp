@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+std::int64_t PixelCount(const TRect& r) {
+    return r.IsEmpty() ? 0 : std::int64_t(r.Width) * std::int64_t(r.Height);
+}
+
+// Drawn pixels must never read as "nothing drawn" on the overlay.
+constexpr TColour Opaque(TColour colour) {
+    return colour | 0xff000000u;
+}
+
+} // namespace
+
+TSceneChild::TSceneChild(TScene& scene, std::string name, TChildKind kind, TRect bounds)
+    : Scene(scene), ChildName(std::move(name)), ChildKind(kind), ChildBounds(bounds) {}
+
+void TSceneChild::SetBounds(TRect bounds) {
+    if (bounds == ChildBounds) {
+        return;
+    }
+    const TRect old = ChildBounds;
+    ChildBounds = bounds;
+    if (IsVisible) {
+        Scene.ChildAreaChanged(*this, old);
+    }
+}
+
+void TSceneChild::SetLeft(int left) {
+    SetBounds({left, Top(), Width(), Height()});
+}
+void TSceneChild::SetTop(int top) {
+    SetBounds({Left(), top, Width(), Height()});
+}
+void TSceneChild::SetWidth(int width) {
+    SetBounds({Left(), Top(), width, Height()});
+}
+void TSceneChild::SetHeight(int height) {
+    SetBounds({Left(), Top(), Width(), height});
+}
+
+void TSceneChild::SetVisible(bool visible) {
+    if (visible == IsVisible) {
+        return;
+    }
+    IsVisible = visible;
+    Scene.ChildShownOrHidden(*this);
+}
+
+void TSceneChild::BringToFront() {
+    Scene.ChildRestacked(*this, true);
+}
+void TSceneChild::SendToBack() {
+    Scene.ChildRestacked(*this, false);
+}
+
+void TSceneChild::Paint(TSurface& canvas, const TRect& clip) const {
+    const TRect area = clip.Intersected(ChildBounds);
+    if (area.IsEmpty()) {
+        return;
+    }
+    switch (ChildKind) {
+    case TChildKind::Shape:
+        DrawDisc(canvas, ChildBounds, Fill, Outline, area);
+        break;
+    case TChildKind::Image:
+        if (Picture != nullptr) {
+            CopyPicture(canvas, {ChildBounds.Left, ChildBounds.Top}, *Picture, area);
+        }
+        break;
+    case TChildKind::PaintBox:
+        if (OnPaint) {
+            OnPaint(canvas, area);
+        }
+        break;
+    }
+}
+
+TScene::TScene(int width, int height)
+    : Composed(width, height, Background), Overlay(width, height, Transparent) {
+    Compose(Rect());
+}
+
+TSceneChild& TScene::AddShape(std::string name, TRect bounds, TColour fill, TColour outline) {
+    auto child = std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::Shape, bounds);
+    child->Fill = fill;
+    child->Outline = outline;
+    TSceneChild& added = *child;
+    Children.push_back(std::move(child));
+    Stacking.push_back(&added);
+    // Room for every child, so that moving them never allocates.
+    Moved.reserve(Children.size());
+    Compose(bounds);
+    return added;
+}
+
+TSceneChild& TScene::AddPaintBox(std::string name, TRect bounds) {
+    auto child =
+        std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::PaintBox, bounds);
+    TSceneChild& added = *child;
+    Children.push_back(std::move(child));
+    Stacking.push_back(&added);
+    Moved.reserve(Children.size());
+    // Its handler is not set yet; whatever it draws shows from the next repaint of its area.
+    return added;
+}
+
+TSceneChild& TScene::AddImage(std::string name, TRect bounds, const TSurface& picture) {
+    auto child = std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::Image, bounds);
+    child->Picture = &picture;
+    TSceneChild& added = *child;
+    Children.push_back(std::move(child));
+    Stacking.push_back(&added);
+    Moved.reserve(Children.size());
+    Compose(bounds);
+    return added;
+}
+
+TSceneChild* TScene::Child(std::string_view name) const {
+    for (const auto& child : Children) {
+        if (child->Name() == name) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+void TScene::ClearPending() {
+    Moved.clear();
+    DamageCount = 0;
+}
+
+void TScene::Refresh() {
+    Overlay.Fill(Transparent);
+    ClearPending();
+    Compose(Rect());
+}
+
+void TScene::Shown() {
+    // Drawing before the first show went nowhere: only the retained content is on screen.
+    Refresh();
+}
+
+void TScene::SetPixel(int x, int y, TColour colour) {
+    if (!Rect().Contains(TPoint{x, y})) {
+        return;
+    }
+    Overlay.Row(y)[x] = Opaque(colour);
+    Composed.Row(y)[x] = Opaque(colour);
+    AddDirty({x, y, 1, 1});
+}
+
+void TScene::DrawLine(TPoint from, TPoint to, TColour colour) {
+    // The overlay lies over everything, so drawing onto both keeps the surface composed.
+    core::DrawLine(Overlay, from, to, Opaque(colour), Rect());
+    core::DrawLine(Composed, from, to, Opaque(colour), Rect());
+    AddDirty(SpanWithin(from, to, Rect()));
+}
+
+void TScene::DrawDisc(const TRect& bounds, TColour fill, TColour outline, int outlineWidth) {
+    core::DrawDisc(Overlay, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
+    core::DrawDisc(Composed, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
+    AddDirty(bounds);
+}
+
+void TScene::ChildAreaChanged(TSceneChild& child, TRect oldBounds) {
+    // The area the child covered when it first changed since the last repaint, and the one it
+    // covers when the repaint comes, are repainted; intermediate places are never on screen.
+    if (std::find(Moved.begin(), Moved.end(), &child) == Moved.end()) {
+        Moved.push_back(&child);
+        AddDamage(oldBounds);
+    }
+}
+
+void TScene::ChildShownOrHidden(TSceneChild& child) {
+    // Whatever the child did before in this handler, the area it has now is repainted.
+    AddDamage(child.Bounds());
+}
+
+void TScene::ChildRestacked(TSceneChild& child, bool toFront) {
+    const auto at = std::find(Stacking.begin(), Stacking.end(), &child);
+    if (at == Stacking.end()) {
+        return;
+    }
+    if (toFront) {
+        if (at + 1 == Stacking.end()) {
+            return;
+        }
+        std::rotate(at, at + 1, Stacking.end());
+    } else {
+        if (at == Stacking.begin()) {
+            return;
+        }
+        std::rotate(Stacking.begin(), at, at + 1);
+    }
+    if (child.Visible()) {
+        AddDamage(child.Bounds());
+    }
+}
+
+void TScene::Flush() {
+    for (TSceneChild* child : Moved) {
+        if (child->Visible()) {
+            AddDamage(child->Bounds());
+        }
+    }
+    Moved.clear();
+    // All of the overlay's damaged areas go first, so that no area is composed with drawing
+    // that an overlapping one wipes.
+    for (std::size_t i = 0; i < DamageCount; ++i) {
+        FillRect(Overlay, Damage[i], Transparent, Damage[i]);
+    }
+    for (std::size_t i = 0; i < DamageCount; ++i) {
+        const bool done = std::any_of(Damage.begin(), Damage.begin() + std::ptrdiff_t(i),
+                                      [&](const TRect& r) { return r.Contains(Damage[i]); });
+        if (!done) {
+            Compose(Damage[i]);
+        }
+    }
+    DamageCount = 0;
+}
+
+TScene::TDirtyAreas TScene::TakeDirty() {
+    const TDirtyAreas taken = DirtyAreas;
+    DirtyAreas.Count = 0;
+    return taken;
+}
+
+void TScene::AddDamage(TRect area) {
+    area = area.Intersected(Rect());
+    if (area.IsEmpty()) {
+        return;
+    }
+    if (DamageCount == Damage.size()) {
+        // Many changes without a repaint in between: the last entry grows to hold them all,
+        // which repaints (and wipes) more than needed but never less.
+        Damage[DamageCount - 1] = Damage[DamageCount - 1].United(area);
+        return;
+    }
+    Damage[DamageCount++] = area;
+}
+
+void TScene::AddDirty(TRect area) {
+    area = area.Intersected(Rect());
+    if (area.IsEmpty()) {
+        return;
+    }
+    TRect* const begin = DirtyAreas.Areas.data();
+    TRect* const end = begin + DirtyAreas.Count;
+    if (std::any_of(begin, end, [&](const TRect& r) { return r.Contains(area); })) {
+        return;
+    }
+    if (DirtyAreas.Count < DirtyAreas.Areas.size()) {
+        DirtyAreas.Areas[DirtyAreas.Count++] = area;
+        return;
+    }
+    // Full: the entry that grows least takes the area.
+    TRect* best = begin;
+    std::int64_t bestGrowth = PixelCount(best->United(area)) - PixelCount(*best);
+    for (TRect* r = begin + 1; r != end; ++r) {
+        const std::int64_t growth = PixelCount(r->United(area)) - PixelCount(*r);
+        if (growth < bestGrowth) {
+            best = r;
+            bestGrowth = growth;
+        }
+    }
+    *best = best->United(area);
+}
+
+void TScene::Compose(const TRect& area) {
+    const TRect shown = area.Intersected(Rect());
+    if (shown.IsEmpty()) {
+        return;
+    }
+    const int right = Width() - 1;
+    const int bottom = Height() - 1;
+    FillRect(Composed, shown, Background, shown);
+    // The raised bevel: light first, so that the shadow holds the top-right and bottom-left
+    // corners.
+    FillRect(Composed, {0, 0, Width(), 1}, BevelLight, shown);
+    FillRect(Composed, {0, 0, 1, Height()}, BevelLight, shown);
+    FillRect(Composed, {0, bottom, Width(), 1}, BevelShadow, shown);
+    FillRect(Composed, {right, 0, 1, Height()}, BevelShadow, shown);
+    for (const TSceneChild* child : Stacking) {
+        if (child->Visible()) {
+            child->Paint(Composed, shown);
+        }
+    }
+    CopyOverlay(Composed, Overlay, shown);
+    AddDirty(shown);
+}
+
+} // namespace core

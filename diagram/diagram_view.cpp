@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram_view.h"
 
+#include "picture_image.h"
+
 #include "scene_view.h"
 
 #include <QClipboard>
@@ -15,7 +17,7 @@ TDiagramView::TDiagramView(core::TDiagram& diagram, QWidget* parent)
     : QWidget(parent), DiagramModel(diagram) {}
 
 QImage TDiagramView::Picture() const {
-    return ImageOf(DiagramModel.Picture());
+    return PictureImage(DiagramModel.Picture());
 }
 
 void TDiagramView::ShowChanges() {

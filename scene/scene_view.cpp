@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene_view.h"
 
+#include "picture_image.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -10,15 +12,6 @@
 #include <cstring>
 
 namespace desktop {
-
-QImage ImageOf(const core::TSurface& surface) {
-    QImage image(surface.Width(), surface.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < surface.Height(); ++y) {
-        std::memcpy(image.scanLine(y), surface.Row(y),
-                    sizeof(core::TColour) * std::size_t(surface.Width()));
-    }
-    return image;
-}
 
 TSceneView::TSceneView(core::TScene& scene, QWidget* parent) : QWidget(parent), SceneModel(scene) {
     // Every pixel comes from the scene's surface.
@@ -38,7 +31,7 @@ void TSceneView::ShowChanges() {
 
 QImage TSceneView::Render() const {
     SceneModel.Flush();
-    return ImageOf(SceneModel.Surface());
+    return PictureImage(SceneModel.Surface());
 }
 
 void TSceneView::showEvent(QShowEvent* event) {

@@ -34,7 +34,4 @@ private:
     QImage DeviceSurface;
 };
 
-// A copy of a core surface as a Qt image.
-QImage ImageOf(const core::TSurface& surface);
-
 } // namespace desktop

@@ -3,7 +3,7 @@
 // and the control shows the picture after every segment and every cleaning.
 #include "diagram_fixture.h"
 #include "diagram_view.h"
-#include "scene_view.h"
+#include "picture_image.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,7 +24,7 @@ void TestDiagram::clipboardSnapshot() {
         fixture.Tick();
     }
     const QImage copied = view.Picture();
-    QVERIFY(copied != desktop::ImageOf(fixture.Clean));
+    QVERIFY(copied != PictureImage(fixture.Clean));
     QVERIFY(desktop::PutImageOnClipboard(view.Picture()));
     const QImage onClipboard = QGuiApplication::clipboard()->image();
     QCOMPARE(onClipboard.size(), QSize(488, 408));
@@ -64,7 +64,7 @@ void TestDiagram::screenShowsPicture() {
     core::RestoreDiagram(fixture.State, fixture.Diagram);
     view.ShowChanges();
     QTest::qWait(30);
-    QCOMPARE(shown(), desktop::ImageOf(fixture.Clean));
+    QCOMPARE(shown(), PictureImage(fixture.Clean));
 }
 
 QTEST_MAIN(TestDiagram)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's controls: place, look and initial state of each, the tab order, the
+// The desktop window's controls: each made as the layout table has it, the tab order, the
 // sliders and radio buttons as the handlers meet them, and the window as it is drawn.
-#include "Unit1.h"
+#include "layout.h"
+#include "main_window.h"
+#include "pictures.h"
 #include "toolkit_texts.h"
 
 #include <QApplication>
@@ -18,44 +20,51 @@
 
 namespace {
 
-const QColor WindowColour(93, 93, 93);
-const QColor PanelColour(65, 65, 65);
-const QColor SliderPanelColour(195, 195, 195);
-const QColor OrbitChoiceColour(170, 170, 170);
-const QColor White(255, 255, 255);
-const QColor Black(0, 0, 0);
-const QColor Silver(192, 192, 192);
-const QColor Grey(128, 128, 128);
-const QColor Yellow(255, 255, 0);
-const QColor BevelShadow(160, 160, 160);
-const QColor DiagramBackground(195, 195, 195);
+QRect ToQRect(const core::TRect& r) {
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+QColor ToQColor(core::TColour colour) {
+    return QColor(core::Red(colour), core::Green(colour), core::Blue(colour));
+}
 
 QColor ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
 }
 
-// One control as the window is to have it right after it was created. Null or invalid
-// fields are not checked.
-struct TExpected {
-    QString Kind;   // class name; for the scene's children Shape, PaintBox or Image
-    QString Parent; // object name of the parent; Client is the window's client area
-    QRect Bounds;
-    QString Text;
-    QString Font; // "bold 13", "regular 13" or "window" (11 pixels, regular)
-    QColor Foreground;
-    QColor Background;
-    bool Shown = true; // for timers: running
-    int Order = -1;    // place among its siblings from the bottom of the stacking order
-    QSize Picture;
-    QString State; // "checked", "unchecked", "read-only", "editable" or an interval in ms
-};
-
-QWidget* Widget(const TForm1& form, const QString& name) {
-    return form.findChild<QWidget*>(name);
+// A colour of the table: the fill of a control, or its ink.
+QColor FillOf(const char* name) {
+    const core::TControlSpec& spec = core::LayoutOf(name);
+    return spec.FillIsButtonFace ? ButtonFace() : ToQColor(spec.Fill.value());
 }
 
-template <class T> T* As(const TForm1& form, const char* name) {
-    return qobject_cast<T*>(Widget(form, QLatin1String(name)));
+QColor InkOf(const char* name) {
+    return ToQColor(core::LayoutOf(name).Ink.value());
+}
+
+// Where a control lies in window coordinates, and a point at an offset from its top left
+// (negative offsets count from its right or bottom edge).
+QRect WindowBounds(const char* name) {
+    return ToQRect(core::WindowBounds(name));
+}
+
+QPoint At(const char* name, int dx, int dy) {
+    const QRect bounds = WindowBounds(name);
+    return {dx >= 0 ? bounds.left() + dx : bounds.right() + 1 + dx,
+            dy >= 0 ? bounds.top() + dy : bounds.bottom() + 1 + dy};
+}
+
+QRect DesignedBounds() {
+    return ToQRect(core::LayoutOf("Form1").Bounds);
+}
+
+QSize Extent() {
+    const core::TRect extent = core::ControlsExtent();
+    return {extent.Right() + 1, extent.Bottom() + 1};
+}
+
+QWidget* Widget(const TMainWindow& form, const QString& name) {
+    return form.findChild<QWidget*>(name);
 }
 
 int OrderAmongSiblings(const QWidget* widget) {
@@ -71,16 +80,55 @@ int OrderAmongSiblings(const QWidget* widget) {
     return -1;
 }
 
-QString KindName(scene::TItemKind kind) {
-    switch (kind) {
-    case scene::TItemKind::Shape:
-        return QStringLiteral("Shape");
-    case scene::TItemKind::PaintBox:
-        return QStringLiteral("PaintBox");
-    case scene::TItemKind::Image:
-        return QStringLiteral("Image");
+// Where the row stands among the rows of the same parent: the order of creation and stacking.
+int OrderInTable(const core::TControlSpec& spec) {
+    int order = 0;
+    for (const core::TControlSpec& other : core::Layout()) {
+        if (&other == &spec) {
+            return order;
+        }
+        if (other.Parent == spec.Parent && other.Kind != core::TControlKind::Timer) {
+            ++order;
+        }
     }
-    return {};
+    return -1;
+}
+
+// The widget class each kind of the table is made as.
+const char* WidgetClass(const core::TControlSpec& spec) {
+    switch (spec.Kind) {
+    case core::TControlKind::Panel:
+        return spec.Name == "Panel1" ? "desktop::TSceneView" : "TPanel";
+    case core::TControlKind::Button:
+        return "TButton";
+    case core::TControlKind::ScrollBar:
+        return "TScrollBar";
+    case core::TControlKind::Edit:
+        return "TEdit";
+    case core::TControlKind::Label:
+        return "QLabel";
+    case core::TControlKind::Radio:
+        return "QRadioButton";
+    case core::TControlKind::Frame:
+        return "TRectShape";
+    case core::TControlKind::Image:
+        return spec.Name == "Image1" ? "desktop::TDiagramView" : "TImage";
+    case core::TControlKind::TrackBar:
+        return "TTrackBar";
+    default:
+        return "";
+    }
+}
+
+core::TChildKind ChildKind(core::TControlKind kind) {
+    switch (kind) {
+    case core::TControlKind::Shape:
+        return core::TChildKind::Shape;
+    case core::TControlKind::PaintBox:
+        return core::TChildKind::PaintBox;
+    default:
+        return core::TChildKind::Image;
+    }
 }
 
 QString TextOf(const QWidget* widget) {
@@ -127,37 +175,36 @@ QSize PictureOf(const QWidget* widget) {
     if (const auto* image = qobject_cast<const TImage*>(widget)) {
         return image->Picture().size();
     }
-    if (const auto* image = qobject_cast<const diagram::TDiagramImage*>(widget)) {
+    if (const auto* image = qobject_cast<const desktop::TDiagramView*>(widget)) {
         return image->Picture().size();
     }
     return {};
 }
 
-void CompareFont(const QFont& font, const QString& expected) {
+void CompareFont(const QFont& font, core::TFontKind kind) {
+    const core::TFontSpec expected = core::FontOf(kind);
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
-    QCOMPARE(font.pixelSize(), expected == QLatin1String("window") ? 11 : 13);
-    QCOMPARE(font.bold(), expected == QLatin1String("bold 13"));
+    QCOMPARE(font.pixelSize(), expected.PixelHeight);
+    QCOMPARE(font.bold(), expected.Bold);
 }
 
-void ShowAndWait(TForm1& form) {
+void ShowAndWait(TMainWindow& form) {
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 }
 
-QImage ClientImage(const TForm1& form) {
+QImage ClientImage(const TMainWindow& form) {
     return form.ClientArea()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // The panels shown in a state of the window besides those shown at load.
-void EnterState(TForm1& form, const QString& state) {
+void EnterState(TMainWindow& form, const QString& state) {
     form.Panel5->setVisible(state.contains(QLatin1String("ellipse")));
     form.Panel3->setVisible(state.contains(QLatin1String("info")));
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(TExpected)
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -196,204 +243,110 @@ private slots:
     void renderedOnTop();
 };
 
+// Every row of the layout table, as the window has it right after it was created.
 void TestLayout::controls_data() {
-    QTest::addColumn<TExpected>("expected");
-    const auto add = [](const char* name, const QString& kind, const QString& parent, QRect bounds,
-                        const QString& text, const QString& font, QColor foreground,
-                        QColor background, bool shown, int order, QSize picture = {},
-                        const QString& state = {}) {
-        QTest::newRow(name) << TExpected{kind,       parent, bounds, text,    font, foreground,
-                                         background, shown,  order,  picture, state};
-    };
-    const QString client = QStringLiteral("Client");
-    const QString panel1 = QStringLiteral("Panel1");
-    const QString panel2 = QStringLiteral("Panel2");
-    const QString panel3 = QStringLiteral("Panel3");
-    const QString panel4 = QStringLiteral("Panel4");
-    const QString panel5 = QStringLiteral("Panel5");
-    const QString bold = QStringLiteral("bold 13");
-    const QString regular = QStringLiteral("regular 13");
-    const QString button = QStringLiteral("QPushButton");
-    const QString label = QStringLiteral("QLabel");
-    const QString panel = QStringLiteral("TPanel");
-    const QString scrollBar = QStringLiteral("QScrollBar");
-    const QString edit = QStringLiteral("TEdit");
-    const QString radio = QStringLiteral("QRadioButton");
-    const QString timer = QStringLiteral("QTimer");
-    const QString form = QStringLiteral("Form1");
-
-    // Children of the window, bottom to top.
-    add("Image1", QStringLiteral("diagram::TDiagramImage"), client, {520, 8, 488, 409}, {}, {}, {},
-        {}, true, 0, {488, 408});
-    add("Button4", button, client, {928, 392, 67, 17}, QStringLiteral("Clipboard"),
-        QStringLiteral("window"), Black, ButtonFace(), true, 1);
-    add("Panel1", QStringLiteral("scene::TScenePanel"), client, {8, 8, 500, 680}, {}, {}, {}, {},
-        true, 2);
-    add("Panel2", panel, client, {520, 424, 488, 265}, {}, {}, {}, PanelColour, true, 3);
-    add("Panel5", panel, client, {8, 613, 500, 76}, {}, {}, {}, PanelColour, false, 4);
-    add("Panel6", panel, client, {552, 312, 25, 97}, {}, {}, {}, SliderPanelColour, true, 5);
-    add("Panel3", panel, client, {520, 8, 489, 681}, {}, {}, {}, PanelColour, false, 6);
-    add("Timer1", timer, form, {}, {}, {}, {}, {}, false, -1, {}, QStringLiteral("10"));
-    add("Timer2", timer, form, {}, {}, {}, {}, {}, false, -1, {}, QStringLiteral("50"));
-    add("Timer3", timer, form, {}, {}, {}, {}, {}, false, -1, {}, QStringLiteral("50"));
-    add("Timer4", timer, form, {}, {}, {}, {}, {}, false, -1, {}, QStringLiteral("10"));
-
-    // The scene's children; the discs are sized and moved at start-up.
-    const QString shape = QStringLiteral("Shape");
-    const QString image = QStringLiteral("Image");
-    add("Shape1", shape, panel1, {}, {}, {}, Black, Yellow, true, 0);
-    add("PaintBox1", QStringLiteral("PaintBox"), panel1, {0, 0, 500, 680}, {}, {}, {}, {}, true, 1);
-    add("Shape2", shape, panel1, {}, {}, {}, Grey, Grey, true, 2);
-    add("Image3", image, panel1, {188, 408, 120, 120}, {}, {}, {}, {}, false, 3, {120, 120});
-    add("Image4", image, panel1, {188, 408, 120, 120}, {}, {}, {}, {}, false, 4, {120, 120});
-    add("Image2", image, panel1, {81, 576, 321, 100}, {}, {}, {}, {}, true, 5, {326, 100});
-
-    // The control panel: labels and frames below its windowed controls.
-    add("Label1", label, panel2, {24, 16, 122, 16}, QStringLiteral("Inklinationswinkel"), bold,
-        White, {}, true, 0);
-    add("Label2", label, panel2, {152, 16, 44, 16}, QStringLiteral("( Grad )"), regular, White, {},
-        true, 1);
-    add("Label3", label, panel2, {24, 64, 116, 16}, QStringLiteral("Planetenmasse  "), bold, White,
-        {}, true, 2);
-    add("Label4", label, panel2, {24, 80, 182, 16}, QStringLiteral("in Prozent der Sternmasse"),
-        bold, White, {}, true, 3);
-    add("Label5", label, panel2, {24, 144, 97, 16}, QStringLiteral("Szene um 90° "), bold, White,
-        {}, true, 4);
-    add("Label6", label, panel2, {24, 212, 168, 16}, QStringLiteral("Rahmen der Bahnebene"), bold,
-        White, {}, true, 5);
-    add("Label7", label, panel2, {24, 160, 121, 16}, QStringLiteral("um die Hochachse"), bold,
-        White, {}, true, 6);
-    add("Shape3", QStringLiteral("TRectShape"), panel2, {16, 196, 289, 49}, {}, {}, Silver, {},
-        true, 7);
-    add("Shape4", QStringLiteral("TRectShape"), panel2, {16, 136, 289, 49}, {}, {}, Silver, {},
-        true, 8);
-    add("Button1", button, panel2, {336, 20, 129, 25}, QStringLiteral("Start"), bold, Black,
-        ButtonFace(), true, 9);
-    add("Button3", button, panel2, {336, 60, 129, 25}, QStringLiteral("Stop"), bold, Black,
-        ButtonFace(), true, 10);
-    add("Button2", button, panel2, {336, 140, 129, 25}, QStringLiteral("ENDE"), bold, Black,
-        ButtonFace(), true, 11);
-    add("ScrollBar2", scrollBar, panel2, {24, 104, 225, 12}, {}, {}, {}, {}, true, 12);
-    add("ScrollBar1", scrollBar, panel2, {24, 40, 225, 12}, {}, {}, {}, {}, true, 13);
-    add("Edit1", edit, panel2, {264, 36, 41, 22}, QStringLiteral(""), bold, Black, White, true, 14,
-        {}, QStringLiteral("editable"));
-    add("Edit2", edit, panel2, {264, 99, 41, 22}, QStringLiteral(""), bold, Black, White, true, 15,
-        {}, QStringLiteral("editable"));
-    add("Button7", button, panel2, {336, 60, 129, 25}, QStringLiteral("Weiter"), bold, Black,
-        ButtonFace(), false, 16);
-    add("Button8", button, panel2, {336, 100, 129, 25}, QStringLiteral("Info"), bold, Black,
-        ButtonFace(), true, 17);
-    add("Button10", button, panel2, {168, 148, 113, 25}, QStringLiteral("Drehen"), bold, Black,
-        ButtonFace(), true, 18);
-    add("Button11", button, panel2, {168, 148, 113, 25}, QStringLiteral("Zurückdrehen"), bold,
-        Black, ButtonFace(), false, 19);
-    add("RadioButton1", radio, panel2, {208, 200, 73, 17}, QStringLiteral("sichtbar"), regular,
-        White, {}, true, 20, {}, QStringLiteral("unchecked"));
-    add("RadioButton2", radio, panel2, {208, 224, 81, 17}, QStringLiteral("unsichtbar"), regular,
-        White, {}, true, 21, {}, QStringLiteral("checked"));
-    add("Panel4", panel, panel2, {336, 180, 129, 65}, {}, {}, {}, ButtonFace(), true, 22);
-    add("RadioButton3", radio, panel4, {8, 8, 113, 25}, QStringLiteral("Kreisbahn"), bold, Black,
-        OrbitChoiceColour, true, 0, {}, QStringLiteral("checked"));
-    add("RadioButton4", radio, panel4, {8, 32, 113, 25}, QStringLiteral("Ellipsenbahn"), bold,
-        Black, OrbitChoiceColour, true, 1, {}, QStringLiteral("unchecked"));
-
-    // Ellipse parameters; the edit fields are filled at start-up.
-    add("Label8", label, panel5, {240, 16, 251, 16},
-        QStringLiteral("Lage der Ellipse ( Periastronwinkel )"), bold, White, {}, true, 0);
-    add("Label9", label, panel5, {16, 16, 162, 16}, QStringLiteral("Exzentrizität der Ellipse"),
-        bold, White, {}, true, 1);
-    add("ScrollBar3", scrollBar, panel5, {16, 46, 169, 12}, {}, {}, {}, {}, true, 2);
-    add("ScrollBar4", scrollBar, panel5, {256, 46, 185, 12}, {}, {}, {}, {}, true, 3);
-    add("Edit3", edit, panel5, {192, 39, 33, 22}, {}, bold, Black, White, true, 4, {},
-        QStringLiteral("read-only"));
-    add("Edit4", edit, panel5, {448, 39, 33, 22}, {}, bold, Black, White, true, 5, {},
-        QStringLiteral("read-only"));
-
-    add("TrackBar1", QStringLiteral("TTrackBar"), QStringLiteral("Panel6"), {-5, 3, 30, 94}, {}, {},
-        {}, {}, true, 0);
-
-    // The info page; the credit line is as wide as its text.
-    add("Image5", QStringLiteral("TImage"), panel3, {16, 40, 459, 545}, {}, {}, {}, {}, true, 0,
-        {460, 533});
-    add("Label10", label, panel3, {336, 656, 0, 16}, {}, regular, White, {}, true, 1);
-    add("Button9", button, panel3, {192, 608, 129, 25}, QStringLiteral("Zurück"), bold, Black,
-        ButtonFace(), true, 2);
+    QTest::addColumn<QString>("name");
+    for (const core::TControlSpec& spec : core::Layout()) {
+        if (spec.Kind != core::TControlKind::Form) {
+            QTest::newRow(spec.Name.c_str()) << QString::fromStdString(spec.Name);
+        }
+    }
 }
 
 void TestLayout::controls() {
-    QFETCH(TExpected, expected);
-    TForm1 form;
-    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QFETCH(QString, name);
+    TMainWindow form;
+    const core::TControlSpec& spec = core::LayoutOf(name.toStdString());
 
-    if (expected.Kind == QLatin1String("QTimer")) {
+    if (spec.Kind == core::TControlKind::Timer) {
         const auto* timer = form.findChild<QTimer*>(name);
         QVERIFY(timer != nullptr);
         QCOMPARE(timer->parent(), &form);
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-        QCOMPARE(timer->interval(), expected.State.toInt());
-        QCOMPARE(timer->isActive(), expected.Shown);
+        QCOMPARE(timer->interval(), spec.Interval);
+        QVERIFY(!timer->isActive());
         return;
     }
 
-    if (expected.Parent == QLatin1String("Panel1")) {
-        const scene::TSceneItem* item = form.Panel1->Child(name);
-        QVERIFY(item != nullptr);
-        QCOMPARE(KindName(item->Kind()), expected.Kind);
-        if (!expected.Bounds.isNull()) {
-            QCOMPARE(item->Bounds(), expected.Bounds);
+    if (spec.Parent == "Panel1") {
+        const core::TSceneChild* child = form.Core.Panel1->Child(spec.Name);
+        QVERIFY(child != nullptr);
+        QVERIFY(child->Kind() == ChildKind(spec.Kind));
+        // The discs are sized and moved at start-up.
+        if (spec.Kind != core::TControlKind::Shape) {
+            QCOMPARE(ToQRect(child->Bounds()), ToQRect(spec.Bounds));
         }
-        QCOMPARE(item->Visible(), expected.Shown);
-        const auto& stacking = form.Panel1->StackingOrder();
-        QCOMPARE(std::find(stacking.begin(), stacking.end(), item) - stacking.begin(),
-                 expected.Order);
-        if (const auto* shape = dynamic_cast<const scene::TShape*>(item)) {
-            QCOMPARE(shape->Outline(), expected.Foreground);
-            QCOMPARE(shape->Fill(), expected.Background);
+        QCOMPARE(child->Visible(), !spec.Hidden);
+        const auto& stacking = form.Core.Panel1->StackingOrder();
+        QCOMPARE(int(std::find(stacking.begin(), stacking.end(), child) - stacking.begin()),
+                 OrderInTable(spec));
+        if (spec.Kind == core::TControlKind::Shape) {
+            QCOMPARE(child->Outline, spec.Ink.value());
+            QCOMPARE(child->Fill, spec.Fill.value());
         }
-        if (const auto* image = dynamic_cast<const scene::TImageItem*>(item)) {
-            QCOMPARE(image->Picture().size(), expected.Picture);
+        if (spec.Kind == core::TControlKind::Image) {
+            QVERIFY(child->Picture != nullptr);
+            QCOMPARE(child->Picture, core::PictureNamed(spec.Picture));
         }
         return;
     }
 
     const QWidget* widget = Widget(form, name);
     QVERIFY(widget != nullptr);
-    QVERIFY2(widget->inherits(expected.Kind.toLatin1()), widget->metaObject()->className());
-    QCOMPARE(widget->parentWidget()->objectName(), expected.Parent);
-    QCOMPARE(OrderAmongSiblings(widget), expected.Order);
-    QCOMPARE(!widget->isHidden(), expected.Shown);
+    QVERIFY2(widget->inherits(WidgetClass(spec)), widget->metaObject()->className());
+    const QString parent = spec.Parent == "Form1" ? QStringLiteral("Client")
+                                                  : QString::fromStdString(spec.Parent);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(OrderAmongSiblings(widget), OrderInTable(spec));
+    QCOMPARE(widget->isHidden(), spec.Hidden);
     QVERIFY(widget->isEnabled());
 
+    const QRect bounds = ToQRect(spec.Bounds);
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         // Wide enough for the table and for its text in the substitute font, inside its panel.
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
-        QCOMPARE(widget->pos(), expected.Bounds.topLeft());
-        QCOMPARE(widget->height(), expected.Bounds.height());
-        QVERIFY(widget->width() >= std::max(expected.Bounds.width(), textWidth));
+        QCOMPARE(widget->pos(), bounds.topLeft());
+        QCOMPARE(widget->height(), bounds.height());
+        QVERIFY(widget->width() >= std::max(bounds.width(), textWidth));
+        QVERIFY(widget->width() <= std::max(bounds.width(), textWidth + 2));
         QVERIFY(widget->geometry().right() < widget->parentWidget()->width());
         QVERIFY(!label->text().trimmed().isEmpty());
-        if (expected.Bounds.width() == 0) {
-            QVERIFY(widget->width() <= textWidth + 2);
-        }
     } else {
-        QCOMPARE(widget->geometry(), expected.Bounds);
+        QCOMPARE(widget->geometry(), bounds);
     }
-    if (!expected.Text.isNull()) {
-        QCOMPARE(TextOf(widget), expected.Text);
+    // The edit fields show what the creation step wrote into them; the rest their captions.
+    if (spec.Kind == core::TControlKind::Edit) {
+        QCOMPARE(TextOf(widget), QString::fromStdString(form.Core.Control(spec.Name)->Text));
+        QCOMPARE(TextOf(widget).isEmpty(), spec.Name == "Edit1" || spec.Name == "Edit2");
+    } else if (spec.Caption) {
+        QCOMPARE(TextOf(widget), QString::fromStdString(*spec.Caption));
     }
-    if (!expected.Font.isEmpty()) {
-        CompareFont(widget->font(), expected.Font);
+    if (spec.Font != core::TFontKind::None) {
+        CompareFont(widget->font(), spec.Font);
     }
-    if (expected.Foreground.isValid()) {
-        QCOMPARE(ForegroundOf(widget), expected.Foreground);
+    // Edit fields and buttons show the system's colours; the table's ink is the text elsewhere.
+    if (spec.Ink && spec.Kind != core::TControlKind::Edit) {
+        QCOMPARE(ForegroundOf(widget), ToQColor(*spec.Ink));
     }
-    // An invalid background means the parent shows through.
-    QCOMPARE(BackgroundOf(widget), expected.Background);
-    if (expected.Picture.isValid()) {
-        QCOMPARE(PictureOf(widget), expected.Picture);
+    if (spec.Kind == core::TControlKind::Button) {
+        QCOMPARE(BackgroundOf(widget), ButtonFace());
+    } else if (spec.Kind == core::TControlKind::Edit) {
+        QCOMPARE(BackgroundOf(widget), QApplication::palette().color(QPalette::Base));
+    } else if (spec.Kind == core::TControlKind::Panel && spec.Name != "Panel1") {
+        QCOMPARE(BackgroundOf(widget), spec.FillIsButtonFace ? ButtonFace() : ToQColor(*spec.Fill));
+        QCOMPARE(qobject_cast<const TPanel*>(widget)->Bevel(),
+                 spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised);
+    } else if (spec.Kind == core::TControlKind::Radio || spec.Kind == core::TControlKind::Label) {
+        // Without a fill of its own the parent shows through.
+        QCOMPARE(BackgroundOf(widget), spec.Fill ? ToQColor(*spec.Fill) : QColor());
+    }
+    if (!spec.Picture.empty()) {
+        const core::TSurface* picture = core::PictureNamed(spec.Picture);
+        QVERIFY(picture != nullptr);
+        QCOMPARE(PictureOf(widget), QSize(picture->Width(), picture->Height()));
     }
     if (const auto* button = qobject_cast<const QRadioButton*>(widget)) {
-        QCOMPARE(button->isChecked(), expected.State == QLatin1String("checked"));
+        QCOMPARE(button->isChecked(), spec.Checked);
         // One exclusive pair per panel, even where one panel holds the other.
         QVERIFY(button->group() != nullptr);
         QVERIFY(button->group()->exclusive());
@@ -402,17 +355,23 @@ void TestLayout::controls() {
         QCOMPARE(button->group()->buttons()[1]->parentWidget(), widget->parentWidget());
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        QCOMPARE(edit->isReadOnly(), expected.State == QLatin1String("read-only"));
+        QCOMPARE(edit->isReadOnly(), spec.ReadOnly);
+    }
+    if (const auto* bar = qobject_cast<const QAbstractSlider*>(widget)) {
+        QCOMPARE(bar->minimum(), spec.Minimum);
+        QCOMPARE(bar->maximum(), spec.Maximum);
+        QCOMPARE(bar->value(), spec.Position);
     }
 }
 
 void TestLayout::window() {
-    TForm1 form;
+    TMainWindow form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Exoplaneten  -  Sternpendelsmethode"));
+    QCOMPARE(form.windowTitle().toStdString(), core::LayoutOf("Form1").Caption.value());
     const auto* style = qobject_cast<const TWindowStyle*>(QApplication::style());
     QVERIFY(style != nullptr);
     QCOMPARE(style->baseStyle()->name(), QStringLiteral("fusion"));
-    CompareFont(form.font(), QStringLiteral("window"));
+    CompareFont(form.font(), core::TFontKind::Window);
     for (const int side : {32, 48, 64, 128, 256}) {
         QVERIFY2(form.windowIcon().availableSizes().contains(QSize(side, side)),
                  qPrintable(QString::number(side)));
@@ -430,11 +389,11 @@ void TestLayout::window() {
     for (const QWidget* control : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         extent |= control->geometry();
     }
-    QCOMPARE(extent, QRect(8, 8, 1001, 681));
-    QCOMPARE(client->minimumSize(), QSize(1009, 689));
+    QCOMPARE(extent, ToQRect(core::ControlsExtent()));
+    QCOMPARE(client->minimumSize(), Extent());
     const auto* panel = qobject_cast<const TPanel*>(client);
     QVERIFY(panel != nullptr);
-    QCOMPARE(panel->Colour(), WindowColour);
+    QCOMPARE(panel->Colour(), FillOf("Form1"));
     const auto* scrollArea =
         qobject_cast<const QScrollArea*>(client->parentWidget()->parentWidget());
     QVERIFY(scrollArea != nullptr);
@@ -445,7 +404,7 @@ void TestLayout::window() {
 // Run on a screen that has room for the designed bounds and on school-sized screens that do
 // not (see CMakeLists.txt): the restored window lies wholly on the screen either way.
 void TestLayout::restoredAndMaximised() {
-    TForm1 form;
+    TMainWindow form;
     const QRect panel2 = form.Panel2->geometry();
     ShowAndWait(form);
     QTRY_VERIFY(form.isMaximized());
@@ -453,7 +412,7 @@ void TestLayout::restoredAndMaximised() {
     QTRY_COMPARE(form.frameGeometry(), available);
 
     form.showNormal();
-    const QRect designed(50, 312, 1210, 1313);
+    const QRect designed = DesignedBounds();
     if (available.contains(designed)) {
         QTRY_COMPARE(form.frameGeometry(), designed);
     } else {
@@ -478,27 +437,31 @@ void TestLayout::restoredAndMaximised() {
 void TestLayout::fitRestoredBounds_data() {
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("expected");
-    const QRect designed(50, 312, 1210, 1313);
+    // The designed bounds lie at (50, 312), 1210 x 1313.
+    const QRect designed = DesignedBounds();
+    const int left = designed.left();
+    const int width = designed.width();
     QTest::newRow("room for it") << QRect(0, 0, 2560, 1700) << designed;
     QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
-    QTest::newRow("1366x768 with a task bar") << QRect(0, 0, 1366, 728) << QRect(50, 0, 1210, 728);
+    QTest::newRow("1366x768 with a task bar") << QRect(0, 0, 1366, 728) << QRect(left, 0, width, 728);
     QTest::newRow("1024x768 with a top panel")
         << QRect(0, 27, 1024, 741) << QRect(0, 27, 1024, 741);
-    QTest::newRow("1920x1200") << QRect(0, 0, 1920, 1200) << QRect(50, 0, 1210, 1200);
-    QTest::newRow("4K at 150 %") << QRect(0, 0, 2560, 1440) << QRect(50, 127, 1210, 1313);
-    QTest::newRow("4K at 200 %") << QRect(0, 0, 1920, 1080) << QRect(50, 0, 1210, 1080);
+    QTest::newRow("1920x1200") << QRect(0, 0, 1920, 1200) << QRect(left, 0, width, 1200);
+    QTest::newRow("4K at 150 %") << QRect(0, 0, 2560, 1440)
+                                 << QRect(left, 1440 - designed.height(), width, designed.height());
+    QTest::newRow("4K at 200 %") << QRect(0, 0, 1920, 1080) << QRect(left, 0, width, 1080);
     QTest::newRow("a second screen on the right")
-        << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 1210, 1024);
+        << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, width, 1024);
 }
 
 void TestLayout::fitRestoredBounds() {
     QFETCH(QRect, available);
     QFETCH(QRect, expected);
-    QCOMPARE(FitRestoredBounds(QRect(50, 312, 1210, 1313), available), expected);
+    QCOMPARE(FitRestoredBounds(DesignedBounds(), available), expected);
 }
 
 void TestLayout::focusOpensOnStart() {
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_COMPARE(QApplication::focusWidget(), form.Button1);
@@ -525,7 +488,7 @@ void TestLayout::focusStaysWithTheButtonInItsPlace_data() {
 void TestLayout::focusStaysWithTheButtonInItsPlace() {
     QFETCH(QString, pressed);
     QFETCH(QString, expected);
-    TForm1 form;
+    TMainWindow form;
     for (QTimer* timer : {form.Timer1, form.Timer2, form.Timer3, form.Timer4}) {
         timer->setInterval(1000000);
     }
@@ -538,7 +501,7 @@ void TestLayout::focusStaysWithTheButtonInItsPlace() {
     } else if (pressed == QLatin1String("Button11")) {
         form.Button10->click();
         while (form.Timer2->isActive()) {
-            form.Timer2Timer();
+            form.Run(&core::TForm1::Timer2Timer);
         }
     }
     auto* button = qobject_cast<QPushButton*>(Widget(form, pressed));
@@ -563,7 +526,7 @@ void TestLayout::returnPressesAButton_data() {
 
 void TestLayout::returnPressesAButton() {
     QFETCH(int, key);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(form.Activated());
@@ -589,18 +552,26 @@ void TestLayout::returnPressesAButton() {
 void TestLayout::focusFrame_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("frame"); // in the control's coordinates
-    QTest::newRow("Start") << "Button1" << QRect(3, 3, 123, 19);
-    QTest::newRow("Drehen") << "Button10" << QRect(3, 3, 107, 19);
-    QTest::newRow("inclination bar") << "ScrollBar1" << QRect(0, 0, 225, 12);
-    QTest::newRow("mass bar") << "ScrollBar2" << QRect(0, 0, 225, 12);
-    QTest::newRow("scale slider") << "TrackBar1" << QRect(5, 0, 25, 94);
-    QTest::newRow("inclination field") << "Edit1" << QRect(0, 0, 41, 22);
+    // Inside a button, around the whole of a scroll bar or an edit field, and around the part
+    // of the track bar that its panel does not cut off.
+    const auto inset = [](const char* name, int by) {
+        const QRect bounds = ToQRect(core::LayoutOf(name).Bounds);
+        return QRect(QPoint(0, 0), bounds.size()).adjusted(by, by, -by, -by);
+    };
+    const int inButton = TWindowStyle::ButtonFocusInset;
+    QTest::newRow("Start") << "Button1" << inset("Button1", inButton);
+    QTest::newRow("Drehen") << "Button10" << inset("Button10", inButton);
+    QTest::newRow("inclination bar") << "ScrollBar1" << inset("ScrollBar1", 0);
+    QTest::newRow("mass bar") << "ScrollBar2" << inset("ScrollBar2", 0);
+    QTest::newRow("scale slider") << "TrackBar1"
+                                  << inset("TrackBar1", 0).adjusted(TTrackBar::HiddenColumns, 0, 0, 0);
+    QTest::newRow("inclination field") << "Edit1" << inset("Edit1", 0);
 }
 
 void TestLayout::focusFrame() {
     QFETCH(QString, name);
     QFETCH(QRect, frame);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QWidget* control = Widget(form, name);
@@ -632,7 +603,7 @@ void TestLayout::focusFrame() {
 
 // The scroll bar's thumb stands out from its trough by an edge of its own.
 void TestLayout::thumbEdge() {
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     const QImage image = ClientImage(form);
     for (TScrollBar* bar : {form.ScrollBar1, form.ScrollBar2}) {
@@ -662,7 +633,7 @@ void TestLayout::scrollsInsteadOfSqueezing() {
     QFETCH(QSize, windowSize);
     QFETCH(bool, horizontalBar);
     QFETCH(bool, verticalBar);
-    TForm1 form;
+    TMainWindow form;
     QHash<QString, QRect> designed;
     for (const QWidget* control : form.ClientArea()->findChildren<QWidget*>()) {
         designed.insert(control->objectName(), control->geometry());
@@ -679,7 +650,7 @@ void TestLayout::scrollsInsteadOfSqueezing() {
     QCOMPARE(scrollArea->verticalScrollBar()->isVisible(), verticalBar);
     // Beyond the controls the client area grows with the window.
     const QSize viewport = scrollArea->viewport()->size();
-    QCOMPARE(form.ClientArea()->size(), viewport.expandedTo(QSize(1009, 689)));
+    QCOMPARE(form.ClientArea()->size(), viewport.expandedTo(Extent()));
     for (const QWidget* control : form.ClientArea()->findChildren<QWidget*>()) {
         QCOMPARE(control->geometry(), designed.value(control->objectName()));
     }
@@ -718,7 +689,7 @@ void TestLayout::tabOrder() {
     QFETCH(QString, state);
     QFETCH(bool, frameVisible);
     QFETCH(QStringList, expected);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (frameVisible) {
@@ -738,7 +709,7 @@ void TestLayout::tabOrder() {
 }
 
 void TestLayout::trackBar() {
-    TForm1 form;
+    TMainWindow form;
     TTrackBar* bar = form.TrackBar1;
     QCOMPARE(bar->orientation(), Qt::Vertical);
     QCOMPARE(bar->minimum(), 1);
@@ -790,7 +761,7 @@ void TestLayout::trackBarChange() {
     QFETCH(QString, action);
     QFETCH(int, expected);
     QFETCH(int, minimumChanges);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     TTrackBar* bar = form.TrackBar1;
     bar->setValue(start);
@@ -829,10 +800,10 @@ void TestLayout::scrollBars_data() {
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("position");
-    QTest::newRow("inclination") << "ScrollBar1" << -90 << 90 << 90;
-    QTest::newRow("planet mass") << "ScrollBar2" << 1 << 100 << 10;
-    QTest::newRow("eccentricity") << "ScrollBar3" << 20 << 70 << 40;
-    QTest::newRow("periastron angle") << "ScrollBar4" << -314 << 314 << -314;
+    for (const char* name : {"ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4"}) {
+        const core::TControlSpec& spec = core::LayoutOf(name);
+        QTest::newRow(name) << QString(name) << spec.Minimum << spec.Maximum << spec.Position;
+    }
 }
 
 void TestLayout::scrollBars() {
@@ -840,7 +811,7 @@ void TestLayout::scrollBars() {
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(int, position);
-    TForm1 form;
+    TMainWindow form;
     auto* bar = qobject_cast<QScrollBar*>(Widget(form, name));
     QVERIFY(bar != nullptr);
     QCOMPARE(bar->orientation(), Qt::Horizontal);
@@ -871,23 +842,24 @@ void TestLayout::scrollBars() {
 void TestLayout::scrollBarKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
-    QTest::newRow("right") << int(Qt::Key_Right) << 11;
-    QTest::newRow("left") << int(Qt::Key_Left) << 9;
-    QTest::newRow("down") << int(Qt::Key_Down) << 11;
-    QTest::newRow("up") << int(Qt::Key_Up) << 9;
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << 11;
-    QTest::newRow("page up") << int(Qt::Key_PageUp) << 9;
-    QTest::newRow("end") << int(Qt::Key_End) << 100;
-    QTest::newRow("home") << int(Qt::Key_Home) << 1;
+    const core::TControlSpec& mass = core::LayoutOf("ScrollBar2");
+    QTest::newRow("right") << int(Qt::Key_Right) << mass.Position + 1;
+    QTest::newRow("left") << int(Qt::Key_Left) << mass.Position - 1;
+    QTest::newRow("down") << int(Qt::Key_Down) << mass.Position + 1;
+    QTest::newRow("up") << int(Qt::Key_Up) << mass.Position - 1;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << mass.Position + 1;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << mass.Position - 1;
+    QTest::newRow("end") << int(Qt::Key_End) << mass.Maximum;
+    QTest::newRow("home") << int(Qt::Key_Home) << mass.Minimum;
 }
 
 void TestLayout::scrollBarKeys() {
     QFETCH(int, key);
     QFETCH(int, expected);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     TScrollBar* bar = form.ScrollBar2;
-    QCOMPARE(bar->value(), 10);
+    QCOMPARE(bar->value(), core::LayoutOf("ScrollBar2").Position);
     QTest::keyClick(bar, Qt::Key(key));
     QCOMPARE(bar->value(), expected);
     QCOMPARE(bar->Position(), expected);
@@ -896,7 +868,7 @@ void TestLayout::scrollBarKeys() {
 // The menus Qt itself offers on a right click speak German like the rest of the window.
 void TestLayout::toolkitTextsAreGerman() {
     QVERIFY2(InstallGermanToolkitTexts(), "Qt's German translation is not installed");
-    TForm1 form;
+    TMainWindow form;
     std::unique_ptr<QMenu> editMenu(form.Edit1->createStandardContextMenu());
     QStringList editTexts;
     for (const QAction* action : editMenu->actions()) {
@@ -924,7 +896,7 @@ void TestLayout::radioGroups() {
     QFETCH(QString, checked);
     QFETCH(QString, other);
     QFETCH(QStringList, otherGroup);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     auto* first = qobject_cast<QRadioButton*>(Widget(form, checked));
     auto* second = qobject_cast<QRadioButton*>(Widget(form, other));
@@ -962,42 +934,58 @@ void TestLayout::renderedColours_data() {
     const auto add = [](const char* what, const QString& state, QPoint at, QColor colour) {
         QTest::newRow(what) << state << at << colour;
     };
-    add("window colour left of the scene", load, {4, 300}, WindowColour);
-    add("window colour between scene and right column", load, {514, 300}, WindowColour);
-    add("window colour right of the diagram", load, {1008, 200}, WindowColour);
-    add("window colour in the diagram's bottom row", load, {700, 416}, WindowColour);
-    add("window colour above the control panel", load, {700, 421}, WindowColour);
-    add("scene background", load, {20, 660}, Black);
-    add("scene bevel, top left", load, {8, 8}, White);
-    add("scene bevel, bottom right", load, {507, 687}, BevelShadow);
-    add("control panel colour", load, {1000, 674}, PanelColour);
-    add("control panel bevel, top", load, {700, 424}, White);
-    add("control panel bevel, right", load, {1007, 600}, BevelShadow);
-    add("orbit choice panel", load, {859, 607}, ButtonFace());
-    add("orbit choice behind Kreisbahn", load, {974, 616}, OrbitChoiceColour);
-    add("frame of the turn option", load, {600, 560}, Silver);
-    add("inside the frame of the turn option", load, {538, 600}, PanelColour);
-    add("edit field", load, {821, 475}, White);
-    add("edit field border", load, {784, 460}, Black);
-    add("slider panel above the diagram", load, {564, 313}, SliderPanelColour);
-    add("diagram's velocity axis", load, {547, 108}, Black);
-    add("diagram background", load, {800, 100}, DiagramBackground);
-    add("telescope opening", load, {257, 592}, Grey);
-    add("info page colour", info, {525, 13}, PanelColour);
-    add("info page bevel", info, {520, 8}, White);
-    add("info picture", info, {541, 93}, White);
-    add("info page colour below its picture", info, {620, 588}, PanelColour);
-    add("scene beside the info page", info, {20, 660}, Black);
-    add("ellipse panel colour over the scene", ellipse, {257, 650}, PanelColour);
-    add("ellipse panel bevel", ellipse, {100, 613}, White);
-    add("telescope opening above the ellipse panel", ellipse, {257, 592}, Grey);
+    const QColor window = FillOf("Form1");
+    const QColor panel = FillOf("Panel2");
+    const QColor light(TPanel::BevelLight);
+    const QColor shadow(TPanel::BevelShadow);
+    const QColor scene = ToQColor(core::TScene::Background);
+    // What the pictures hold there.
+    const QColor telescopeOpening(128, 128, 128);
+    const QColor axis(0, 0, 0);
+    const QColor diagramBackground(195, 195, 195);
+    const QColor infoBackground(255, 255, 255);
+    const QRect sceneBounds = WindowBounds("Panel1");
+    const QRect diagram = WindowBounds("Image1");
+    const QRect controlPanel = WindowBounds("Panel2");
+    add("window colour left of the scene", load, {sceneBounds.left() - 4, 300}, window);
+    add("window colour between scene and right column", load,
+        {(sceneBounds.right() + controlPanel.left()) / 2, 300}, window);
+    add("window colour right of the diagram", load, {diagram.right() + 1, 200}, window);
+    add("window colour in the diagram's bottom row", load, {700, diagram.bottom()}, window);
+    add("window colour above the control panel", load, {700, controlPanel.top() - 3}, window);
+    add("scene background", load, At("Panel1", 12, 652), scene);
+    add("scene bevel, top left", load, At("Panel1", 0, 0), ToQColor(core::TScene::BevelLight));
+    add("scene bevel, bottom right", load, At("Panel1", -1, -1),
+        ToQColor(core::TScene::BevelShadow));
+    add("control panel colour", load, At("Panel2", -8, -15), panel);
+    add("control panel bevel, top", load, {700, controlPanel.top()}, light);
+    add("control panel bevel, right", load, At("Panel2", -1, 176), shadow);
+    add("orbit choice panel", load, At("Panel4", 3, 3), ButtonFace());
+    add("orbit choice behind Kreisbahn", load, At("RadioButton3", 110, 4), FillOf("RadioButton3"));
+    add("frame of the turn option", load, At("Shape4", 64, 0), InkOf("Shape4"));
+    add("inside the frame of the turn option", load, At("Shape4", 2, 40), panel);
+    add("edit field", load, At("Edit1", 37, 15), QApplication::palette().color(QPalette::Base));
+    add("edit field border", load, At("Edit1", 0, 0), QColor(TEdit::BorderColour));
+    add("slider panel above the diagram", load, At("Panel6", 12, 1), FillOf("Panel6"));
+    add("diagram's velocity axis", load, At("Image1", 27, 100), axis);
+    add("diagram background", load, At("Image1", 280, 92), diagramBackground);
+    add("telescope opening", load, At("Image2", 168, 8), telescopeOpening);
+    add("info page colour", info, At("Panel3", 5, 5), FillOf("Panel3"));
+    add("info page bevel", info, At("Panel3", 0, 0), light);
+    add("info picture", info, At("Image5", 5, 45), infoBackground);
+    add("info page colour below its picture", info, At("Image5", 84, -5), FillOf("Panel3"));
+    add("scene beside the info page", info, At("Panel1", 12, 652), scene);
+    add("ellipse panel colour over the scene", ellipse, At("Panel5", 249, 37), FillOf("Panel5"));
+    add("ellipse panel bevel", ellipse, At("Panel5", 92, 0), light);
+    add("telescope opening above the ellipse panel", ellipse, At("Image2", 168, 8),
+        telescopeOpening);
 }
 
 void TestLayout::renderedColours() {
     QFETCH(QString, state);
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     EnterState(form, state);
     QCOMPARE(QColor(ClientImage(form).pixel(at)), colour);
@@ -1018,7 +1006,7 @@ void TestLayout::renderedOnTop_data() {
 void TestLayout::renderedOnTop() {
     QFETCH(QString, state);
     QFETCH(QStringList, unobstructed);
-    TForm1 form;
+    TMainWindow form;
     ShowAndWait(form);
     EnterState(form, state);
     const QImage window = ClientImage(form);

@@ -2,8 +2,8 @@
 // The texts a teacher reads beside the controls: the info page as make-assets lays it out
 // (the committed pictures must be that tool's drawing), and the German description that
 // software centres show.
-#include "Unit1.h"
-#include "pictures.h"
+#include "main_window.h"
+#include "resources.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,14 +88,15 @@ void TestTexts::initTestCase() {
 }
 
 // A text changed in the tool shows only once the pictures are drawn again and committed:
-// the tool draws exactly the pictures the program carries, pixel for pixel.
+// the tool draws exactly the pictures committed in assets/ (whose pixels tst_assets finds in
+// the core, and whose icons the program carries), pixel for pixel.
 void TestTexts::committedPicturesAreTheToolsDrawing() {
-    const QStringList carried = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
+    const QDir assets(QStringLiteral(STERNPENDEL_SOURCE_DIR "/assets"));
+    const QStringList committedFiles = assets.entryList({QStringLiteral("*.png")}, QDir::Files);
     const QStringList drawn = QDir(Drawn.path()).entryList(QDir::Files);
-    QCOMPARE(drawn, carried);
-    for (const QString& name : carried) {
-        const QImage committed =
-            QImage(QStringLiteral(":/pictures/") + name).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn, committedFiles);
+    for (const QString& name : committedFiles) {
+        const QImage committed = QImage(assets.filePath(name)).convertToFormat(QImage::Format_RGB32);
         const QImage fresh = QImage(Drawn.filePath(name)).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!committed.isNull() && committed == fresh, qPrintable(name));
     }
@@ -103,7 +104,7 @@ void TestTexts::committedPicturesAreTheToolsDrawing() {
 
 // The page and the window's caption call the method by one word.
 void TestTexts::infoTitleNamesTheMethodAsTheCaption() {
-    TForm1 form;
+    TMainWindow form;
     const QStringList caption = form.windowTitle().split(u' ', Qt::SkipEmptyParts);
     QVERIFY(!caption.isEmpty());
     const QString method = caption.last();

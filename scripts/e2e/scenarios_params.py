@@ -4,25 +4,34 @@ kind, the frame of the orbital plane and the turn of the scene, read back agains
 
 import math
 
+import layout
 import model
-from scenarios_run import (BLACK, CONTROL_PANEL, GREY, INCLINATION_90, PANEL_COLOUR, SILVER, START,
-                           START_MASS, STAR, STOP_OR_WEITER, STOP_OR_WEITER_BOX, NoPathDots, NoPixel, PathDots,
-                           all_points, caption_width, circle_dots, curve_right_of, disc_boxes, far_from, grown,
-                           in_scene, inside, star_box, wait_caption)
+from scenarios_run import (ELLIPSE_PANEL, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, GREY, INCLINATION_90, PLANET,
+                           SCENE_GROUND, SCENE_SIZE, SILVER, START, START_MASS, STAR, STOP_OR_WEITER,
+                           STOP_OR_WEITER_BOX, NoPathDots, NoPixel, PathDots, all_points, caption_width, circle_dots,
+                           curve_right_of, disc_boxes, far_from, grown, in_diagram, in_scene, inside, star_box,
+                           wait_caption)
 from xsession import AnyPixel, Pixel, check, colour_text, scenario, wait_until
 
-INCLINATION_BAR = (CONTROL_PANEL[0] + 24, CONTROL_PANEL[1] + 40, 225, 12)
-MASS_BAR = (CONTROL_PANEL[0] + 24, CONTROL_PANEL[1] + 104, 225, 12)
-EDIT1 = (CONTROL_PANEL[0] + 264, CONTROL_PANEL[1] + 36, 41, 22)
-EDIT2 = (CONTROL_PANEL[0] + 264, CONTROL_PANEL[1] + 99, 41, 22)
-ORBIT_KIND_PANEL = (CONTROL_PANEL[0] + 336, CONTROL_PANEL[1] + 180)
-CIRCLE = (ORBIT_KIND_PANEL[0] + 8 + 10, ORBIT_KIND_PANEL[1] + 8 + 12)
-ELLIPSE = (ORBIT_KIND_PANEL[0] + 8 + 10, ORBIT_KIND_PANEL[1] + 32 + 12)
-FRAME_VISIBLE = (CONTROL_PANEL[0] + 208 + 8, CONTROL_PANEL[1] + 200 + 8)
-FRAME_HIDDEN = (CONTROL_PANEL[0] + 208 + 8, CONTROL_PANEL[1] + 224 + 8)
-TURN_BUTTON = (CONTROL_PANEL[0] + 168 + 56, CONTROL_PANEL[1] + 148 + 12)
-TURN_BOX = (CONTROL_PANEL[0] + 168, CONTROL_PANEL[1] + 148, 113, 25)
-ARROW = (188, 408)  # the turning arrows' picture in the scene
+
+def on_indicator(name, dx):
+    """A radio button's click point: dx in from its left, on its middle row, on the round indicator."""
+    left, top, _, height = layout.window_bounds(name)
+    return (left + dx, top + height // 2)
+
+
+INCLINATION_BAR = layout.window_bounds("ScrollBar1")
+MASS_BAR = layout.window_bounds("ScrollBar2")
+EDIT1 = layout.window_bounds("Edit1")
+EDIT2 = layout.window_bounds("Edit2")
+DIAGRAM_CONTROL = layout.window_bounds("Image1")
+CIRCLE = on_indicator("RadioButton3", 10)
+ELLIPSE = on_indicator("RadioButton4", 10)
+FRAME_VISIBLE = on_indicator("RadioButton1", 8)
+FRAME_HIDDEN = on_indicator("RadioButton2", 8)
+TURN_BUTTON = layout.centre("Button10")  # Drehen, and Zurückdrehen in its place
+TURN_BOX = layout.window_bounds("Button10")
+ARROW = layout.bounds("Image3")  # the turning arrows' picture in the scene (Image4 lies at the same place)
 BARYCENTRE_MARK = (*in_scene(248, 248), 4, 4)  # where the blue ring lies, on the star disc
 TURN_TIMEOUT = 60.0
 
@@ -61,12 +70,12 @@ class Disc:
 
     def run(self, view, start, step):
         x, y = start
-        if view.pixel(*in_scene(x, y)) != GREY:
+        if view.pixel(*in_scene(x, y)) != PLANET:
             return None
         ends = []
         for direction in (-1, 1):
             px, py = x, y
-            while view.pixel(*in_scene(px + direction * step[0], py + direction * step[1])) == GREY:
+            while view.pixel(*in_scene(px + direction * step[0], py + direction * step[1])) == PLANET:
                 px, py = px + direction * step[0], py + direction * step[1]
             ends.append((px, py))
         return ends
@@ -100,12 +109,13 @@ def frame_samples(tilt, view=0.0, step=20):
     """Scene points on the frame's edges that are parallel to the axes, clear of the corners and of
     the scene's border; the frame's lines are 1 pixel wide."""
     corners = model.frame_corners(tilt, view)
+    last_x, last_y = SCENE_SIZE[0] - 3, SCENE_SIZE[1] - 3
     points = []
     for (x0, y0), (x1, y1) in zip(corners, corners[1:] + corners[:1]):
-        if x0 == x1 and 2 <= x0 <= 497:
-            points += [(x0, y) for y in range(min(y0, y1) + 4, max(y0, y1) - 3, step) if 2 <= y <= 677]
-        elif y0 == y1 and 2 <= y0 <= 677:
-            points += [(x, y0) for x in range(min(x0, x1) + 4, max(x0, x1) - 3, step) if 2 <= x <= 497]
+        if x0 == x1 and 2 <= x0 <= last_x:
+            points += [(x0, y) for y in range(min(y0, y1) + 4, max(y0, y1) - 3, step) if 2 <= y <= last_y]
+        elif y0 == y1 and 2 <= y0 <= last_y:
+            points += [(x, y0) for x in range(min(x0, x1) + 4, max(x0, x1) - 3, step) if 2 <= x <= last_x]
     return points
 
 
@@ -147,7 +157,7 @@ def parameters(context):
     check(model.planet_radius(mass) > model.planet_radius(START_MASS), "the mass steps should reach a larger disc")
 
     # A run leaves a curve; the inclination arrow must clear it and re-project the path.
-    clean = region(start_view, (520, 8, 488, 409))
+    clean = region(start_view, DIAGRAM_CONTROL)
     window.click(*START)
     diagram_clean = _ScreenDiagram(start_view)
     curve_right_of(window, diagram_clean, 40)
@@ -159,7 +169,7 @@ def parameters(context):
     click_and_wait_text(window, left_arrow(INCLINATION_BAR), EDIT1, "the inclination field to change")
     tilt = model.inclination(89)
     tilted_view = window.expect([
-        _Unchanged("diagram after the inclination change (the curve must be gone)", (520, 8, 488, 409), clean),
+        _Unchanged("diagram after the inclination change (the curve must be gone)", DIAGRAM_CONTROL, clean),
         NoPixel("barycentre mark at 89 degrees", *BARYCENTRE_MARK, blue, "blue"),
         PathDots("circle path at 89 degrees", circle_dots(mass, tilt), disc_boxes),
     ])
@@ -187,8 +197,8 @@ def parameters(context):
     stopped_discs = disc_boxes(window.view())
     window.click(*ELLIPSE)
     window.expect([
-        Pixel("ellipse panel", 250, 660, PANEL_COLOUR),
-        Pixel("ellipse panel, bottom", 300, 680, PANEL_COLOUR),
+        Pixel("ellipse panel", *ELLIPSE_PANEL_PROBE, ELLIPSE_PANEL_COLOUR),
+        Pixel("ellipse panel, bottom", ELLIPSE_PANEL[0] + 292, ELLIPSE_PANEL[1] + 67, ELLIPSE_PANEL_COLOUR),
         Pixel("telescope opening above the ellipse panel", *in_scene(249, 584), GREY),
         Disc("planet at the periastron", planet, radius),
         PathDots("ellipse path", ellipse, lambda view: disc_boxes(view) + stopped_discs + [planet_box]),
@@ -198,7 +208,7 @@ def parameters(context):
 
     frame = frame_samples(tilt)
     check(len(frame) > 40, f"only {len(frame)} points of the plane frame to check")
-    absent = [Pixel(f"no frame at scene {p}", *in_scene(*p), BLACK) for p in frame]
+    absent = [Pixel(f"no frame at scene {p}", *in_scene(*p), SCENE_GROUND) for p in frame]
     window.expect(absent)
     window.click(*FRAME_VISIBLE)
     window.expect([Pixel(f"frame at scene {p}", *in_scene(*p), SILVER) for p in frame])
@@ -207,7 +217,7 @@ def parameters(context):
 
     window.click(*CIRCLE)
     window.expect([
-        Pixel("scene where the ellipse panel was", 250, 660, BLACK),
+        Pixel("scene where the ellipse panel was", *ELLIPSE_PANEL_PROBE, SCENE_GROUND),
         PathDots("circle path after Kreisbahn", front_circle, disc_boxes),
         NoPathDots("ellipse path after Kreisbahn", far_from(all_points(ellipse), all_points(front_circle), 3),
                    disc_boxes),
@@ -230,7 +240,7 @@ def parameters(context):
                  "Drehen to be enabled after the turn back", timeout=TURN_TIMEOUT)
     # The turn back ends without redrawing the path, and hiding its arrow picture repaints the
     # picture's area: the dots there are gone until the next redraw.
-    arrow = (ARROW[0], ARROW[1], ARROW[0] + 119, ARROW[1] + 119)
+    arrow = (ARROW[0], ARROW[1], ARROW[0] + ARROW[2] - 1, ARROW[1] + ARROW[3] - 1)
     window.expect([
         PathDots("circle path after the turn back", front_circle, lambda view: disc_boxes(view) + [arrow]),
         NoPathDots("circle path where the arrow picture was", [p for p in all_points(front_circle) if inside(p, arrow)]),
@@ -246,7 +256,7 @@ class _ScreenDiagram:
         self.view = view
 
     def pixel(self, x, y):
-        return self.view.pixel(520 + x, 8 + y)
+        return self.view.pixel(*in_diagram(x, y))
 
 
 class _Unchanged:

@@ -20,12 +20,13 @@ import secrets
 import select
 import time
 
-from scenarios_params import (CIRCLE, EDIT1, EDIT2, FRAME_HIDDEN, FRAME_VISIBLE, INCLINATION_BAR, MASS_BAR,
-                              ORBIT_KIND_PANEL, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT, _ScreenDiagram, _Unchanged,
-                              left_arrow, region, right_arrow, started)
-from scenarios_run import (BACK, CONTROL_PANEL, DIAGRAM, DIAGRAM_SIZE, ENDE, INFO_PAGE, PANEL_COLOUR, SCENE,
-                           SCENE_SIZE, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, caption_width, has_focus,
-                           curve_right_of, diagram_on_screen, new_black, wait_caption)
+import layout
+from scenarios_params import (CIRCLE, EDIT1, EDIT2, INCLINATION_BAR, MASS_BAR, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT,
+                              _ScreenDiagram, _Unchanged, left_arrow, region, right_arrow, started)
+from scenarios_run import (BACK, CLIPBOARD_BOX, DIAGRAM, DIAGRAM_SIZE, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, ENDE,
+                           INFO_PAGE, INFO_PAGE_COLOUR, SCENE, SCENE_SIZE, START, START_MASS, STOP_OR_WEITER,
+                           STOP_OR_WEITER_BOX, caption_width, has_focus, curve_right_of, diagram_on_screen, new_black,
+                           wait_caption)
 from xsession import Failure, _Event, check, scenario, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,41 +46,35 @@ EXIT_TIMEOUT = 120.0  # the leak check at exit takes a while under the sanitizer
 
 
 # Client-area boxes (left, top, width, height) of the controls, from the window's layout.
-def _button(x, y, width=129, height=25):
-    return (CONTROL_PANEL[0] + x, CONTROL_PANEL[1] + y, width, height)
-
-
-START_BOX = _button(336, 20)
-INFO_BOX = _button(336, 100)
-ENDE_BOX = _button(336, 140)
-BACK_BOX = (INFO_PAGE[0] + 192, INFO_PAGE[1] + 608, 129, 25)
-CLIPBOARD_BOX = (928, 392, 67, 17)
-ORBIT_KIND_BOXES = {"Kreisbahn": (ORBIT_KIND_PANEL[0] + 8, ORBIT_KIND_PANEL[1] + 8, 113, 25),
-                    "Ellipsenbahn": (ORBIT_KIND_PANEL[0] + 8, ORBIT_KIND_PANEL[1] + 32, 113, 25)}
-ELLIPSE_PANEL = (8, 613)
-ECCENTRICITY_BAR = (ELLIPSE_PANEL[0] + 16, ELLIPSE_PANEL[1] + 46, 169, 12)
-PERIASTRON_BAR = (ELLIPSE_PANEL[0] + 256, ELLIPSE_PANEL[1] + 46, 185, 12)
-EDIT3 = (ELLIPSE_PANEL[0] + 192, ELLIPSE_PANEL[1] + 39, 33, 22)
-EDIT4 = (ELLIPSE_PANEL[0] + 448, ELLIPSE_PANEL[1] + 39, 33, 22)
-ELLIPSE_PANEL_PROBE = (250, 660)  # on the ellipse panel when it is shown, in the scene otherwise
+START_BOX = layout.window_bounds("Button1")
+INFO_BOX = layout.window_bounds("Button8")
+ENDE_BOX = layout.window_bounds("Button2")
+BACK_BOX = layout.window_bounds("Button9")
+ORBIT_KIND_BOXES = {"Kreisbahn": layout.window_bounds("RadioButton3"),
+                    "Ellipsenbahn": layout.window_bounds("RadioButton4")}
+ECCENTRICITY_BAR = layout.window_bounds("ScrollBar3")
+PERIASTRON_BAR = layout.window_bounds("ScrollBar4")
+EDIT3 = layout.window_bounds("Edit3")
+EDIT4 = layout.window_bounds("Edit4")
 # The vertical track bar: the part its panel shows, and the column through the middle of its thumb.
-TRACK_BOX = (552, 315, 25, 94)
-TRACK_COLUMN = 560
+TRACK_BOX = layout.shown_bounds("TrackBar1")
+TRACK_COLUMN = layout.position("TrackBar1")[0] + 13
 SCROLL_ARROW = 13  # width of a scroll bar's arrow button
 
 BUTTONS = {
     "Start": START_BOX, "Stop/Weiter": STOP_OR_WEITER_BOX, "Info": INFO_BOX, "Zurück": BACK_BOX,
     "Drehen/Zurückdrehen": TURN_BOX, "Clipboard": CLIPBOARD_BOX,
-    "sichtbar": (FRAME_VISIBLE[0] - 8, FRAME_VISIBLE[1] - 8, 73, 17),
-    "unsichtbar": (FRAME_HIDDEN[0] - 8, FRAME_HIDDEN[1] - 8, 81, 17),
+    "sichtbar": layout.window_bounds("RadioButton1"),
+    "unsichtbar": layout.window_bounds("RadioButton2"),
     **ORBIT_KIND_BOXES,
 }
 EDITS = {"inclination field": EDIT1, "mass field": EDIT2, "eccentricity field": EDIT3, "periastron field": EDIT4}
 BARS = {"inclination bar": INCLINATION_BAR, "mass bar": MASS_BAR, "eccentricity bar": ECCENTRICITY_BAR,
         "periastron bar": PERIASTRON_BAR}
 AREAS = {
-    "scene": (*SCENE, *SCENE_SIZE), "diagram": (*DIAGRAM, *DIAGRAM_SIZE), "control panel": (*CONTROL_PANEL, 488, 265),
-    "info page": (*INFO_PAGE, 489, 681), "ellipse panel": (*ELLIPSE_PANEL, 500, 76), "window": None,
+    "scene": layout.window_bounds("Panel1"), "diagram": (*DIAGRAM, *DIAGRAM_SIZE),
+    "control panel": layout.window_bounds("Panel2"), "info page": layout.window_bounds("Panel3"),
+    "ellipse panel": layout.window_bounds("Panel5"), "window": None,
 }
 WHEEL_TARGETS = {**BARS, "track bar": TRACK_BOX, **EDITS, "scene": AREAS["scene"], "diagram": AREAS["diagram"]}
 
@@ -293,12 +288,12 @@ class Display:
 
 
 def info_shown(view):
-    return (view.pixel(INFO_PAGE[0] + 8, INFO_PAGE[1] + 22) == PANEL_COLOUR
-            and view.pixel(INFO_PAGE[0] + 480, 300) == PANEL_COLOUR)
+    return (view.pixel(INFO_PAGE[0] + 8, INFO_PAGE[1] + 22) == INFO_PAGE_COLOUR
+            and view.pixel(INFO_PAGE[0] + 480, INFO_PAGE[1] + 292) == INFO_PAGE_COLOUR)
 
 
 def ellipse_panel_shown(view):
-    return view.pixel(*ELLIPSE_PANEL_PROBE) == PANEL_COLOUR
+    return view.pixel(*ELLIPSE_PANEL_PROBE) == ELLIPSE_PANEL_COLOUR
 
 
 def thumb_span(colours):

@@ -5,36 +5,45 @@ info page and ENDE, with the curve and the dotted path read back against model.p
 The helpers at the top (scene and diagram coordinates, path-dot and disc checks, caption widths)
 are shared with scenarios_params.py."""
 
+import layout
 import model
 from xsession import AnyPixel, Failure, Pixel, check, colour_near, colour_text, scenario, wait_until
 
+# Colours the program draws or its pictures hold; the controls' own come from the layout table.
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
-GREY = (128, 128, 128)
-SILVER = (192, 192, 192)
-STAR = (255, 255, 0)
-PANEL_COLOUR = (65, 65, 65)
+GREY = (128, 128, 128)  # the path's dots and the telescope's opening
+SILVER = (192, 192, 192)  # the frame of the orbital plane
 DIAGRAM_BACKGROUND = (195, 195, 195)
+STAR = layout.fill("Shape1")
+PLANET = layout.fill("Shape2")
+SCENE_GROUND = layout.fill("Panel1")
+INFO_PAGE_COLOUR = layout.fill("Panel3")
+ELLIPSE_PANEL_COLOUR = layout.fill("Panel5")
 
-SCENE = (8, 8)  # the scene panel in the client area
-SCENE_SIZE = (500, 680)
-DIAGRAM = (520, 8)  # the diagram picture in the client area
-DIAGRAM_SIZE = (488, 408)
-CONTROL_PANEL = (520, 424)
-INFO_PAGE = (520, 8)
-INFO_PICTURE = (INFO_PAGE[0] + 16, INFO_PAGE[1] + 40)
+SCENE = layout.position("Panel1")  # the scene panel in the client area
+SCENE_SIZE = layout.size("Panel1")
+DIAGRAM = layout.position("Image1")  # the diagram picture in the client area
+DIAGRAM_SIZE = (488, 408)  # the picture's, a row shorter than its control
+INFO_PAGE = layout.position("Panel3")
+INFO_PICTURE = layout.position("Image5")
+ELLIPSE_PANEL = layout.position("Panel5")
+# On the ellipse panel when it is shown, in the scene otherwise.
+ELLIPSE_PANEL_PROBE = (ELLIPSE_PANEL[0] + 242, ELLIPSE_PANEL[1] + 47)
 
 # Widgets lying over the diagram picture, in picture coordinates (left, top, right, bottom inclusive):
 # the scale slider's panel and the Clipboard button.
-DIAGRAM_COVERS = ((32, 304, 56, 400), (408, 384, 474, 400))
+DIAGRAM_COVERS = (layout.relative_to("Panel6", DIAGRAM), layout.relative_to("Button4", DIAGRAM))
 
-START = (CONTROL_PANEL[0] + 336 + 64, CONTROL_PANEL[1] + 20 + 12)
-STOP_OR_WEITER = (CONTROL_PANEL[0] + 336 + 64, CONTROL_PANEL[1] + 60 + 12)
-STOP_OR_WEITER_BOX = (CONTROL_PANEL[0] + 336, CONTROL_PANEL[1] + 60, 129, 25)
-INFO = (CONTROL_PANEL[0] + 336 + 64, CONTROL_PANEL[1] + 100 + 12)
-ENDE = (CONTROL_PANEL[0] + 336 + 64, CONTROL_PANEL[1] + 140 + 12)
-BACK = (INFO_PAGE[0] + 192 + 64, INFO_PAGE[1] + 608 + 12)
-CLIPBOARD = (928 + 33, 392 + 8)
+# Stop and Weiter, like Drehen and Zurückdrehen, share one place; one of each pair is shown.
+START = layout.centre("Button1")
+STOP_OR_WEITER = layout.centre("Button3")
+STOP_OR_WEITER_BOX = layout.window_bounds("Button3")
+INFO = layout.centre("Button8")
+ENDE = layout.centre("Button2")
+BACK = layout.centre("Button9")
+CLIPBOARD = layout.centre("Button4")
+CLIPBOARD_BOX = layout.window_bounds("Button4")
 
 INCLINATION_90 = model.inclination(90)
 START_MASS = 10
@@ -122,7 +131,7 @@ def planet_box(view):
     single pixels on a thin curve and never fill one), or None when the disc is hidden."""
     rows = {}
     for y in range(SCENE_SIZE[1]):
-        hits = row_matches(view, SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], GREY)
+        hits = row_matches(view, SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], PLANET)
         rows[y] = set(hits)
     xs, ys = [], []
     for y in range(1, SCENE_SIZE[1] - 1):
@@ -305,7 +314,7 @@ def run_control(context):
     planet_at_start = grown((432 - 7, 250 - 7, 432 + 7, 250 + 7), 2)
     start_view = window.expect([
         Pixel("star disc", *in_scene(232, 250), STAR),
-        Pixel("planet disc", *in_scene(432, 250), GREY),
+        Pixel("planet disc", *in_scene(432, 250), PLANET),
         PathDots("circle path after start", circle_dots(START_MASS, INCLINATION_90),
                  lambda view: [planet_at_start]),
     ])
@@ -329,7 +338,8 @@ def run_control(context):
     window.click(*CLIPBOARD)
     picture = clipboard_picture(session, unlike=clean)
     check((picture.width, picture.height) == DIAGRAM_SIZE,
-          f"the clipboard picture is {picture.width} x {picture.height}, expected 488 x 408")
+          f"the clipboard picture is {picture.width} x {picture.height}, "
+          f"expected {DIAGRAM_SIZE[0]} x {DIAGRAM_SIZE[1]}")
     points = check_curve(picture, clean, INCLINATION_90, START_MASS)
     stopped_view = window.view()
     differ = screen_differs_from_picture(stopped_view, picture)
@@ -343,8 +353,9 @@ def run_control(context):
     not_background = [p for p in hidden if not colour_near(picture.pixel(*p), DIAGRAM_BACKGROUND, 1)]
     check(not not_background, f"the clipboard picture shows the widgets over the diagram: {len(not_background)} "
                               f"pixels are not the background, e.g. {not_background[:4]}")
-    check(colour_near(picture.pixel(40, 350), DIAGRAM_BACKGROUND, 1),
-          f"clipboard picture at (40, 350) under the slider is {colour_text(picture.pixel(40, 350))}")
+    under_slider = (DIAGRAM_COVERS[0][0] + 8, DIAGRAM_COVERS[0][1] + 46)
+    check(colour_near(picture.pixel(*under_slider), DIAGRAM_BACKGROUND, 1),
+          f"clipboard picture at {under_slider} under the slider is {colour_text(picture.pixel(*under_slider))}")
 
     last_x = max(x for x, _ in points)
     window.click(*STOP_OR_WEITER)
@@ -358,16 +369,16 @@ def run_control(context):
     old_point = in_diagram(*points[len(points) // 2])
     window.click(*INFO)
     window.expect([
-        Pixel("info page, left margin", INFO_PAGE[0] + 8, INFO_PAGE[1] + 22, PANEL_COLOUR),
-        Pixel("info page, right of the picture", INFO_PAGE[0] + 480, 300, PANEL_COLOUR),
-        Pixel("info page, below the picture", INFO_PAGE[0] + 180, INFO_PAGE[1] + 592, PANEL_COLOUR),
+        Pixel("info page, left margin", INFO_PAGE[0] + 8, INFO_PAGE[1] + 22, INFO_PAGE_COLOUR),
+        Pixel("info page, right of the picture", INFO_PAGE[0] + 480, INFO_PAGE[1] + 292, INFO_PAGE_COLOUR),
+        Pixel("info page, below the picture", INFO_PAGE[0] + 180, INFO_PAGE[1] + 592, INFO_PAGE_COLOUR),
         Pixel("info picture over the velocity axis", *in_diagram(27, 300), WHITE),
         Pixel("info picture, left margin", INFO_PICTURE[0] + 5, INFO_PICTURE[1] + 100, WHITE),
-        Pixel("info picture over the Clipboard button", 993, 400, WHITE),
+        Pixel("info picture over the Clipboard button", CLIPBOARD_BOX[0] + CLIPBOARD_BOX[2] - 2, CLIPBOARD[1], WHITE),
         Pixel("info picture, bottom rows", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 526, WHITE),
-        Pixel("info page under the picture's last row", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 539, PANEL_COLOUR),
-        AnyPixel("Zurück caption", INFO_PAGE[0] + 192, INFO_PAGE[1] + 608, 129, 25, dark, "of dark text"),
-        Pixel("scene beside the info page", 20, 100, BLACK),
+        Pixel("info page under the picture's last row", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 539, INFO_PAGE_COLOUR),
+        AnyPixel("Zurück caption", *layout.window_bounds("Button9"), dark, "of dark text"),
+        Pixel("scene beside the info page", *in_scene(12, 92), SCENE_GROUND),
         # The star keeps within 19 pixels of the barycentre, so its disc always covers the middle.
         AnyPixel("star disc beside the info page", *in_scene(240, 240), 20, 20, lambda c: c == STAR, "yellow"),
     ])
@@ -376,8 +387,7 @@ def run_control(context):
         Pixel("velocity axis after Zurück", *in_diagram(27, 300), BLACK),
         Pixel("diagram background after Zurück", *in_diagram(100, 100), DIAGRAM_BACKGROUND, 1),
         Pixel("curve after Zurück", *old_point, BLACK),
-        AnyPixel("Start caption after Zurück", CONTROL_PANEL[0] + 336, CONTROL_PANEL[1] + 20, 129, 25, dark,
-                 "of dark text"),
+        AnyPixel("Start caption after Zurück", *layout.window_bounds("Button1"), dark, "of dark text"),
     ])
 
     window.click(*ENDE)

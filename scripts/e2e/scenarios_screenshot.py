@@ -4,18 +4,21 @@ docs/screenshot.png, made anew by `make screenshot`."""
 
 import os
 
+import layout
 from xsession import Image, check, scenario, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCREENSHOT = os.path.join(ROOT, "docs", "screenshot.png")
 
-# The controls occupy the client area from (8, 8) to (1008, 688); the picture keeps the same
-# margin of window colour on every side (the size stated in the metainfo file).
-EXTENT = (1016, 696)
-START_BUTTON = (856 + 64, 444 + 12)
+# The picture keeps the margin of window colour left of and above the controls also right of and
+# below their last column and row (the size stated in the metainfo file).
+_LEFT, _TOP, _WIDTH, _HEIGHT = layout.controls_extent()
+EXTENT = (2 * _LEFT + _WIDTH - 1, 2 * _TOP + _HEIGHT - 1)
+START_BUTTON = layout.centre("Button1")
 # Columns of the diagram near its right end, above the track bar and the clipboard button: once
 # the curve has reached them, most of a period is drawn.
-CURVE_COLUMNS = (520 + 420, 8 + 2, 10, 380)
+_DIAGRAM = layout.position("Image1")
+CURVE_COLUMNS = (_DIAGRAM[0] + 420, _DIAGRAM[1] + 2, 10, 380)
 
 
 def crop(view, width, height):

@@ -8,9 +8,9 @@ import re
 
 from scenarios_params import (EDIT2, ELLIPSE, MASS_BAR, TURN_BOX, TURN_BUTTON, click_and_wait_text, right_arrow,
                                started)
-from scenarios_run import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, ENDE, INFO, PANEL_COLOUR, START,
-                           STOP_OR_WEITER, STOP_OR_WEITER_BOX, WHITE, clipboard_picture,
-                           curve_right_of, in_diagram, new_black, wait_caption)
+from scenarios_run import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, ENDE, INFO,
+                           START, STOP_OR_WEITER, STOP_OR_WEITER_BOX, WHITE, clipboard_picture, curve_right_of,
+                           in_diagram, new_black, wait_caption)
 from xsession import Failure, Pixel, check, scenario
 
 # Started as `make run` starts it: working directory the repository root.
@@ -313,5 +313,5 @@ def work(context, window):
                  timeout=60.0)
     click_and_wait_text(window, right_arrow(MASS_BAR), EDIT2, "the mass field to change")
     window.click(*ELLIPSE)
-    window.expect([Pixel("ellipse panel", 250, 660, PANEL_COLOUR)])
+    window.expect([Pixel("ellipse panel", *ELLIPSE_PANEL_PROBE, ELLIPSE_PANEL_COLOUR)])
     window.click(*ENDE)

@@ -2,8 +2,8 @@
 """The main window as the desktop sees it: its caption, its size at start and when restored on small and
 large screens, how it is closed, and the keyboard alone on the run controls."""
 
-from scenarios_run import (CONTROL_PANEL, GREY, STOP_OR_WEITER_BOX, caption_width, dark, has_focus, in_scene,
-                           wait_caption)
+import layout
+from scenarios_run import PLANET, STOP_OR_WEITER_BOX, caption_width, dark, has_focus, in_scene, wait_caption
 from xsession import Failure, Pixel, check, scenario, wait_until
 
 
@@ -103,8 +103,8 @@ def restore_where_the_screen_has_room(context):
     check_clean_exit(context)
 
 
-DESIGNED_BOUNDS = (50, 312, 1210, 1313)
-START_BOX = (CONTROL_PANEL[0] + 336, CONTROL_PANEL[1] + 20, 129, 25)
+DESIGNED_BOUNDS = layout.restored_bounds()
+START_BOX = layout.window_bounds("Button1")
 
 
 @scenario("keyboard")
@@ -113,7 +113,7 @@ def keyboard_alone(context):
     Return and Enter press a button too; the program never ends on its own."""
     window, session = context.window, context.session
     window.wait_maximised()
-    view = window.expect([Pixel("planet disc", *in_scene(432, 250), GREY)])
+    view = window.expect([Pixel("planet disc", *in_scene(432, 250), PLANET)])
     check(has_focus(view, START_BOX), "Start does not show the focus when the window opens")
     stop_width = caption_width(view, STOP_OR_WEITER_BOX)
 

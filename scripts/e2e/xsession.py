@@ -13,9 +13,11 @@ import subprocess
 import tempfile
 import time
 
+import layout
+
 SCREEN_WIDTH = 1280
 SCREEN_HEIGHT = 1024
-CAPTION = "Exoplaneten  -  Sternpendelsmethode"
+CAPTION = layout.caption(layout.window().name)
 
 # CI machines are shared and may be slow; these only bound a wait that normally ends much sooner.
 SERVER_TIMEOUT = 30.0

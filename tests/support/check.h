@@ -4,6 +4,8 @@
 // given on the command line runs only the cases whose names contain it.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -116,6 +118,23 @@ inline int RunAll(int argc, char** argv) {
             std::ostringstream check_message;                                                      \
             check_message << #condition << ": " << message;                                        \
             check::Fail(__FILE__, __LINE__, check_message.str());                                  \
+        }                                                                                          \
+    } while (false)
+
+// Equal to about 12 significant digits; an expected 0 takes an absolute 1e-12.
+#define CHECK_CLOSE(actual, expected)                                                              \
+    do {                                                                                           \
+        const double check_actual = double(actual);                                                \
+        const double check_expected = double(expected);                                            \
+        const bool check_close =                                                                   \
+            check_expected == 0                                                                    \
+                ? std::fabs(check_actual) <= 1e-12                                                 \
+                : std::fabs(check_actual - check_expected) * 1e12 <=                               \
+                      std::min(std::fabs(check_actual), std::fabs(check_expected));               \
+        if (!check_close) {                                                                        \
+            check::Fail(__FILE__, __LINE__,                                                        \
+                        std::string(#actual " ~ " #expected ": ") + check::Show(check_actual) +     \
+                            " !~ " + check::Show(check_expected));                                 \
         }                                                                                          \
     } while (false)
 

@@ -6,19 +6,23 @@
 #include "form.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace support {
 
 class TRecordingFrontEnd : public core::TFrontEnd {
 public:
+    explicit TRecordingFrontEnd(std::string separator = ",") : Separator(std::move(separator)) {}
+
     // What the core asked for, in order.
     int PendingEventRuns = 0;
     std::vector<std::string> Errors;
     std::vector<core::TSurface> Clipboard;
+    int ClipboardRequests = 0; // taken or refused
     bool ClipboardRefuses = false;
     bool Closed = false;
-    std::string Separator = ",";
+    std::string Separator;
     // The scene whose pending repaints run with the pending events.
     core::TScene* Scene = nullptr;
 
@@ -29,6 +33,7 @@ public:
         }
     }
     bool PutPictureOnClipboard(const core::TSurface& picture) override {
+        ++ClipboardRequests;
         if (ClipboardRefuses) {
             return false;
         }
@@ -40,19 +45,22 @@ public:
     std::string DecimalSeparator() const override { return Separator; }
 };
 
+// The system's decimal separator a form is built with.
+struct TSeparator {
+    std::string Text;
+};
+
 // Built (FormCreate ran), shown (the scene's first show) and activated (FormActivate ran), as
 // the window is when a user first sees it. Run(handler) runs a handler and the repaint after it.
 struct TShownForm {
     TRecordingFrontEnd FrontEnd;
     core::TForm1 Form{FrontEnd};
 
-    explicit TShownForm(bool activate = true) {
-        FrontEnd.Scene = Form.Panel1;
-        Form.Panel1->Shown();
-        if (activate) {
-            Form.Activate();
-        }
-        Form.Panel1->Flush();
+    explicit TShownForm(bool activate = true) { ShowFirstTime(activate); }
+    // With the user's decimal separator, which the create step already reads.
+    explicit TShownForm(const TSeparator& separator, bool activate = true)
+        : FrontEnd(separator.Text) {
+        ShowFirstTime(activate);
     }
 
     void Run(void (core::TForm1::*handler)()) {
@@ -81,6 +89,16 @@ struct TShownForm {
         return ran;
     }
     const core::TSurface& Scene() const { return Form.Panel1->Surface(); }
+
+private:
+    void ShowFirstTime(bool activate) {
+        FrontEnd.Scene = Form.Panel1;
+        Form.Panel1->Shown();
+        if (activate) {
+            Form.Activate();
+        }
+        Form.Panel1->Flush();
+    }
 };
 
 } // namespace support

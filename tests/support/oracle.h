@@ -1,24 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the scene and the diagram must show, computed here from the formulas of the perspective
-// projection, the dotted orbit, the plane frame, the disc placement, the barycentre mark and the
-// diagram's point, without calling the code under test. Every suite compares with this one.
+// The orbit's numbers and what the scene and the diagram must show, written out from their
+// formulas without calling the code they check: the bodies' positions and the ellipse's steps,
+// the perspective projection, the dotted orbit, the plane frame, the disc placement, the
+// barycentre mark and the diagram's point, and the checks of a form's bodies and discs built on
+// them. The one oracle of the core's suites and the desktop's.
 //
-// Sine, cosine and rounding are the run-time library's on the x87 extended type; where the
-// model is built with the software type they are its own, which tst_soft_extended checks bit
-// for bit against the x87. The names carry the type, so that a program can hold both builds.
+// The screen's numbers take sine, cosine and rounding from the run-time library on the x87
+// extended type; where the model is built with the software type they are its own, which
+// tst_soft_extended checks bit for bit against the x87. The names carry the type, so that a
+// program can hold both builds.
 #pragma once
 
+#include "form.h"
 #include "numeric.h"
 #include "pixels.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace oracle::inline STERNPENDEL_EXTENDED_ABI {
 
 using orbit::Extended;
+
+// --- the model ---
+
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr long double TurnStep = 0.0314159265358979323846264338327950288L; // pi/100
+constexpr double SideView = 1.5707963267948966;                            // nearest pi/2
+
+// A model value of either extended type as the oracle's long double.
+template <class T> long double L(T value) {
+    return static_cast<long double>(value);
+}
+
+inline long double PlanetRadiusOf(int mass) {
+    return 200.0L * 100 / (mass + 100);
+}
+inline long double StarRadiusOf(int mass) {
+    return -200.0L * mass / (mass + 100);
+}
+inline long double FactorAt(long double e, long double nu) {
+    return (1 - e) / (1 + e * std::cos(nu));
+}
+// One Euler step of Kepler's second law at 0.004 orbits per tick.
+inline long double AnomalyStep(long double e, long double nu) {
+    const long double k = 1 + e * std::cos(nu);
+    return k * k * 2 * Pi * 0.004L / std::pow(1 - e * e, 1.5L);
+}
+
+// --- the screen ---
 
 #if STERNPENDEL_EXTENDED_IN_SOFTWARE
 inline Extended Sine(Extended x) {
@@ -49,7 +83,6 @@ inline constexpr int EyeDistance = 2000;
 inline constexpr core::TColour PathGrey = core::Rgb(128, 128, 128);
 inline constexpr core::TColour FrameSilver = core::Rgb(192, 192, 192);
 inline constexpr core::TColour MarkBlue = core::Rgb(0, 0, 255);
-inline constexpr double HalfPi = 1.5707963267948966; // the double nearest pi/2
 
 // The sines and cosines of an inclination and a view angle.
 struct TView {
@@ -183,7 +216,8 @@ inline constexpr int MarkWidth = 2;
 
 // A 1-pixel line from `from` to `to`, both ends included: in each column (a line wider than
 // high) or each row (otherwise) the pixel nearest the exact line. Where the exact line passes
-// halfway between two pixels, the one nearer `to` is taken.
+// halfway between two pixels, the one with the smaller coordinate is taken, so that a line and
+// its reverse are the same pixels.
 inline std::vector<core::TPoint> Line(core::TPoint from, core::TPoint to) {
     const int dx = to.X - from.X;
     const int dy = to.Y - from.Y;
@@ -194,13 +228,17 @@ inline std::vector<core::TPoint> Line(core::TPoint from, core::TPoint to) {
         return pixels;
     }
     const bool wide = std::abs(dx) >= std::abs(dy);
-    const int minorSpan = wide ? dy : dx;
+    const long span = wide ? dy : dx;
+    const int direction = (wide ? dx : dy) < 0 ? -1 : 1;
     for (int k = 0; k <= major; ++k) {
-        // The minor offset k * minorSpan / major, rounded to nearest with halves away from the
-        // start: floor((2 k |span| + major) / (2 major)), with the span's sign.
-        const long numerator = 2L * k * std::abs(minorSpan) + major;
-        const int offset = static_cast<int>(numerator / (2L * major)) * (minorSpan < 0 ? -1 : 1);
-        const int step = (wide ? dx : dy) < 0 ? -k : k;
+        // The exact offset k * span / major, rounded to nearest with halves down:
+        // ceil((2 k span - major) / (2 major)).
+        const long numerator = 2 * k * span - major;
+        const long denominator = 2L * major;
+        const long quotient = numerator / denominator; // towards zero
+        const int offset =
+            static_cast<int>(quotient + (numerator > 0 && numerator % denominator != 0 ? 1 : 0));
+        const int step = direction * k;
         pixels.push_back(wide ? core::TPoint{from.X + step, from.Y + offset}
                               : core::TPoint{from.X + offset, from.Y + step});
     }
@@ -224,6 +262,53 @@ inline constexpr core::TPoint DiagramOrigin{27, 202};
 inline core::TPoint DiagramPoint(Extended phase, double scale, double velocity) {
     return {Nearest(phase * 35) + DiagramOrigin.X,
             Nearest((-2 * Extended(scale)) * Extended(velocity)) + DiagramOrigin.Y};
+}
+
+// --- the checks of a form ---
+
+inline std::string Text(const core::TRect& r) {
+    std::ostringstream out;
+    out << '(' << r.Left << ',' << r.Top << ' ' << r.Width << 'x' << r.Height << ')';
+    return out.str();
+}
+
+// Empty when both bodies are where the angle and the radius factor put them.
+inline std::string BodiesOff(const orbit::TOrbitState& s, long double angle, long double factor,
+                             int mass) {
+    const long double c = std::cos(angle);
+    const long double n = std::sin(angle);
+    const long double rp = PlanetRadiusOf(mass) * factor;
+    const long double rs = StarRadiusOf(mass) * factor;
+    const long double want[4] = {c * rp, n * rp, c * rs, n * rs};
+    const long double got[4] = {L(s.PlanetPos.x), L(s.PlanetPos.y), L(s.StarPos.x),
+                                L(s.StarPos.y)};
+    for (int k = 0; k < 4; ++k) {
+        if (std::fabs(want[k] - got[k]) > 1e-9L) {
+            std::ostringstream out;
+            out.precision(17);
+            out << "planet (" << double(got[0]) << ", " << double(got[1]) << ") star ("
+                << double(got[2]) << ", " << double(got[3]) << "), expected (" << double(want[0])
+                << ", " << double(want[1]) << ") (" << double(want[2]) << ", "
+                << double(want[3]) << ")";
+            return out.str();
+        }
+    }
+    return {};
+}
+
+// Empty when both discs are centred on the bodies as seen at the given view angle.
+inline std::string DiscsOff(const core::TForm1& form, double viewAngle) {
+    const orbit::TOrbitState& s = form.State;
+    const TView view(s.Inclination, viewAngle);
+    const double z = double(s.BodyZ);
+    const core::TRect planet = PlanetDisc(
+        Project(view, double(s.PlanetPos.x), double(s.PlanetPos.y), z), s.PlanetRadius);
+    const core::TRect star = StarDisc(Project(view, double(s.StarPos.x), double(s.StarPos.y), z));
+    if (form.Shape2->Bounds() != planet || form.Shape1->Bounds() != star) {
+        return "planet " + Text(form.Shape2->Bounds()) + " star " + Text(form.Shape1->Bounds()) +
+               ", expected " + Text(planet) + " " + Text(star);
+    }
+    return {};
 }
 
 } // namespace oracle::inline STERNPENDEL_EXTENDED_ABI

@@ -107,7 +107,7 @@ TEST_CASE(projection) {
         {"half offset to even, right", 0, 0.0, 2.5, 0, 0, {252, 250}},
         {"half offset to even, left", 0, 0.0, -2.5, 0, 0, {248, 250}},
         {"half height to even", 0, 0.0, 0, 0, 1.5, {250, 248}},
-        {"side view, planet", 90, oracle::HalfPi, 181.8181818181818, 0, 0, {250, 250}},
+        {"side view, planet", 90, oracle::SideView, 181.8181818181818, 0, 0, {250, 250}},
     };
     for (const TRow& row : rows) {
         const TOrbitState s = StateAt(row.Inclination, row.View);
@@ -126,7 +126,7 @@ TEST_CASE(projection) {
 
 TEST_CASE(projectionMatchesOracle) {
     // Every inclination, both views and the ends of the turn, points up to the frame's reach.
-    const double views[] = {0.0, oracle::HalfPi, -0.031415926535897934, 1.6022122533307945,
+    const double views[] = {0.0, oracle::SideView, -0.031415926535897934, 1.6022122533307945,
                             0.3, 0.785398163397448, 1.2};
     TRandom random(20240601);
     TOrbitState s = support::StartedUp();
@@ -260,7 +260,7 @@ TEST_CASE(frame) {
     const TRow rows[] = {
         {"start-up", 90, 0.0, {{40, 500}, {40, 0}, {460, 0}, {460, 500}}, false},
         {"edge-on", 0, 0.0, {{10, 250}, {63, 250}, {437, 250}, {490, 250}}, false},
-        {"side view", 90, oracle::HalfPi, {{250, 529}, {250, -29}, {250, 24}, {250, 476}}, false},
+        {"side view", 90, oracle::SideView, {{250, 529}, {250, -29}, {250, 24}, {250, 476}}, false},
         {"tilted, front view", 45, 0.0, {}, true},
         {"tilted the other way", -30, 0.0, {}, true},
         {"mid-turn", -60, 0.7, {}, true},
@@ -327,12 +327,12 @@ TEST_CASE(orbitPath) {
     const TRow rows[] = {
         {"circle, start-up", false, 10, 40, -314, 90, 0.0},
         {"circle, mass 1, tilted", false, 1, 40, -314, 30, 0.0},
-        {"circle, mass 100, side view", false, 100, 40, -314, 90, oracle::HalfPi},
+        {"circle, mass 100, side view", false, 100, 40, -314, 90, oracle::SideView},
         {"circle, mass 50, mid-turn", false, 50, 40, -314, -60, 0.7},
         {"ellipse, start-up", true, 10, 40, -314, 90, 0.0},
         {"ellipse, e 0.20, w 0", true, 10, 20, 0, 90, 0.0},
         {"ellipse, e 0.70, w 1.57, mass 1", true, 1, 70, 157, 45, 0.0},
-        {"ellipse, e 0.55, w 3.14, side", true, 100, 55, 314, -90, oracle::HalfPi},
+        {"ellipse, e 0.55, w 3.14, side", true, 100, 55, 314, -90, oracle::SideView},
         {"ellipse, e 0.33, w -1.2, mid-turn", true, 37, 33, -120, 60, 1.1},
     };
     for (const TRow& row : rows) {
@@ -421,13 +421,13 @@ TEST_CASE(restackingInPlaceRepaintsNothing) {
 
 TEST_CASE(snapViewAngle) {
     // Whatever a turn left, the view angle becomes the exact angle of the view named.
-    for (const double left : {0.0, -0.031415926535897934, 1.6022122533307945, oracle::HalfPi}) {
+    for (const double left : {0.0, -0.031415926535897934, 1.6022122533307945, oracle::SideView}) {
         for (const bool rotated : {false, true}) {
             TOrbitState s = support::StartedUp();
             s.ViewAngle = left;
             s.SceneRotated = rotated;
             core::SnapViewAngle(s);
-            CHECK_EQ(s.ViewAngle, rotated ? oracle::HalfPi : 0.0);
+            CHECK_EQ(s.ViewAngle, rotated ? oracle::SideView : 0.0);
         }
     }
 }

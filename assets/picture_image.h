@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The core's pixels as a QImage, so that the Qt front end shows the very pixels the core holds.
+#pragma once
+
+#include "pixels.h"
+
+#include <QImage>
+
+// A deep copy in QImage::Format_RGB32 (0xffRRGGBB, as the core's colours); a null image for a
+// null surface.
+QImage PictureImage(const core::TSurface& surface);
