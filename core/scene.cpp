@@ -239,6 +239,11 @@ void TScene::AddDamage(TRect area) {
     if (area.IsEmpty()) {
         return;
     }
+    // Discs that trade places again and again damage the same two areas: they count once.
+    const auto end = Damage.begin() + std::ptrdiff_t(DamageCount);
+    if (std::any_of(Damage.begin(), end, [&](const TRect& r) { return r.Contains(area); })) {
+        return;
+    }
     if (DamageCount == Damage.size()) {
         // Many changes without a repaint in between: the last entry grows to hold them all,
         // which repaints (and wipes) more than needed but never less.
