@@ -22,16 +22,6 @@ using core::TPoint;
 using core::TRect;
 using core::TSurface;
 
-// Ends the case at the first failure, with its message: a check inside a loop over every pixel
-// should not report each of them.
-#define REQUIRE_MSG(condition, message)                                                            \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            CHECK_MSG(condition, message);                                                         \
-            throw check::TRequireFailed{};                                                         \
-        }                                                                                          \
-    } while (false)
-
 namespace {
 
 TColour Grey(int v) {
