@@ -158,7 +158,8 @@ private:
 
     // One orbit tick as the running timer gives it, then the paint that follows it.
     void OrbitTick() {
-        Form.Run(Kind == OrbitKind::Circle ? &core::TForm1::Timer1Timer : &core::TForm1::Timer4Timer);
+        Form.Run(Kind == OrbitKind::Circle ? &core::TForm1::Timer1Timer
+                                           : &core::TForm1::Timer4Timer);
         QCoreApplication::sendPostedEvents();
         CheckAfterTick();
     }

@@ -197,9 +197,8 @@ void TestScene::plainRepaintKeepsDirectDrawing() {
     QCOMPARE(scene.View.Render(), drawn);
     const QImage screen = OnScreenUnscaled(scene.View);
     const std::string mismatch =
-        support::GridMismatch(OnScreenOnly(dots, scene.View), {}, [&](core::TPoint p) {
-            return screen.pixel(p.X, p.Y) == Marker;
-        });
+        support::GridMismatch(OnScreenOnly(dots, scene.View), {},
+                              [&](core::TPoint p) { return screen.pixel(p.X, p.Y) == Marker; });
     QVERIFY2(mismatch.empty(), mismatch.c_str());
 }
 

@@ -87,7 +87,8 @@ std::string FirstDifference(const core::TSurface& actual, const core::TSurface& 
     for (int y = 0; y < actual.Height(); ++y) {
         for (int x = 0; x < actual.Width(); ++x) {
             if (actual.Pixel(x, y) != expected.Pixel(x, y) && count++ == 0) {
-                first << " first at " << TPoint{x, y} << (actual.Pixel(x, y) == Black ? ", black" : "");
+                first << " first at " << TPoint{x, y}
+                      << (actual.Pixel(x, y) == Black ? ", black" : "");
             }
         }
     }
@@ -180,7 +181,8 @@ TEST_CASE(clippedCurve) {
     int topCrossings = 0;
     for (int x = 0; x < 488; ++x) {
         const core::TSurface& picture = fixture.Diagram.Picture();
-        topCrossings += picture.Pixel(x, 0) == Black && (x == 0 || picture.Pixel(x - 1, 0) != Black);
+        topCrossings +=
+            picture.Pixel(x, 0) == Black && (x == 0 || picture.Pixel(x - 1, 0) != Black);
     }
     CHECK(topCrossings >= 4);
 }
@@ -246,7 +248,8 @@ TEST_CASE(changedAreas) {
                 break;
             }
         }
-        if (fault.empty() && !fixture.Diagram.Picture().Rect().Contains(dirty) && !dirty.IsEmpty()) {
+        if (fault.empty() && !fixture.Diagram.Picture().Rect().Contains(dirty) &&
+            !dirty.IsEmpty()) {
             std::ostringstream out;
             out << "tick " << tick << ": " << dirty << " reaches beyond the picture";
             fault = out.str();

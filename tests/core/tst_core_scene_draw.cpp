@@ -126,8 +126,9 @@ TEST_CASE(projection) {
 
 TEST_CASE(projectionMatchesOracle) {
     // Every inclination, both views and the ends of the turn, points up to the frame's reach.
-    const double views[] = {0.0, oracle::SideView, -0.031415926535897934, 1.6022122533307945,
-                            0.3, 0.785398163397448, 1.2};
+    const double views[] = {
+        0.0, oracle::SideView, -0.031415926535897934, 1.6022122533307945, 0.3, 0.785398163397448,
+        1.2};
     TRandom random(20240601);
     TOrbitState s = support::StartedUp();
     int checked = 0;
@@ -183,8 +184,9 @@ TEST_CASE(placementAtStartUp) {
         core::TColour Fill;
         core::TColour Outline;
     };
-    for (const TDisc& disc : {TDisc{shown.Form.Shape2->Bounds(), oracle::PathGrey, oracle::PathGrey},
-                              TDisc{shown.Form.Shape1->Bounds(), Yellow, Black}}) {
+    for (const TDisc& disc :
+         {TDisc{shown.Form.Shape2->Bounds(), oracle::PathGrey, oracle::PathGrey},
+          TDisc{shown.Form.Shape1->Bounds(), Yellow, Black}}) {
         int wrong = 0;
         for (int y = disc.Bounds.Top; y <= disc.Bounds.Bottom(); ++y) {
             for (int x = disc.Bounds.Left; x <= disc.Bounds.Right(); ++x) {
@@ -273,8 +275,8 @@ TEST_CASE(frame) {
         bool slanted = false;
         for (std::size_t k = 0; k < 4; ++k) {
             if (!row.Corners.empty()) {
-                CHECK_MSG(corners[k].At == row.Corners[k], row.Name << ": the oracle's corner " << k
-                                                                    << " is " << corners[k].At);
+                CHECK_MSG(corners[k].At == row.Corners[k],
+                          row.Name << ": the oracle's corner " << k << " is " << corners[k].At);
             }
             const TPoint a = corners[k].At;
             const TPoint b = corners[(k + 1) % 4].At;
@@ -308,8 +310,8 @@ TEST_CASE(frame) {
             CHECK_MSG(drawn == within, row.Name << ", clip " << clip << ": "
                                                 << support::SetDifference(drawn, within));
             for (const auto& corner : corners) {
-                CHECK_MSG(area.Contains(corner.At), row.Name << ": " << area << " lacks corner "
-                                                             << corner.At);
+                CHECK_MSG(area.Contains(corner.At),
+                          row.Name << ": " << area << " lacks corner " << corner.At);
             }
         }
     }
@@ -443,7 +445,8 @@ TEST_CASE(barycentreMark) {
     TPixelSet inside;
     for (int y = oracle::MarkBounds.Top; y <= oracle::MarkBounds.Bottom(); ++y) {
         for (int x = oracle::MarkBounds.Left; x <= oracle::MarkBounds.Right(); ++x) {
-            const oracle::TDiscPart part = oracle::DiscPart(oracle::MarkBounds, oracle::MarkWidth, x, y);
+            const oracle::TDiscPart part =
+                oracle::DiscPart(oracle::MarkBounds, oracle::MarkWidth, x, y);
             if (part == oracle::TDiscPart::Outline) {
                 ring.emplace(x, y);
             } else if (part == oracle::TDiscPart::Fill) {
@@ -452,8 +455,8 @@ TEST_CASE(barycentreMark) {
         }
     }
     REQUIRE(ring.size() == 28 && inside.size() == 4);
-    for (const TRow row : {TRow{90, true}, TRow{-90, true}, TRow{89, false}, TRow{-89, false},
-                           TRow{0, false}}) {
+    for (const TRow row :
+         {TRow{90, true}, TRow{-90, true}, TRow{89, false}, TRow{-89, false}, TRow{0, false}}) {
         support::TShownForm shown;
         core::TForm1& form = shown.Form;
         ApplyInclination(form.State, row.Inclination);
@@ -462,8 +465,9 @@ TEST_CASE(barycentreMark) {
             CHECK(support::PixelsOf(shown.Scene(), oracle::MarkBlue).empty());
             // Each placement of the planet, wherever it goes, brings the mark back.
             StepCircularOrbit(form.State);
-            core::PlacePlanet(*form.Panel1, *form.Shape2, form.State, double(form.State.PlanetPos.x),
-                              double(form.State.PlanetPos.y), 0, row.Inclination);
+            core::PlacePlanet(*form.Panel1, *form.Shape2, form.State,
+                              double(form.State.PlanetPos.x), double(form.State.PlanetPos.y), 0,
+                              row.Inclination);
             form.Panel1->Flush();
             const TPixelSet blue = support::PixelsOf(shown.Scene(), oracle::MarkBlue);
             const TPixelSet expected = row.Marked ? ring : TPixelSet{};
@@ -607,7 +611,8 @@ TEST_CASE(ticksWipeWhatTheDiscsPass) {
     core::TForm1& form = shown.Form;
     shown.Run(&core::TForm1::Button1Click);
     const TOrbitState& s = form.State;
-    const std::vector<TPoint> dots = oracle::PathDots(OrbitOf(s, false), s.Inclination, s.ViewAngle);
+    const std::vector<TPoint> dots =
+        oracle::PathDots(OrbitOf(s, false), s.Inclination, s.ViewAngle);
     std::vector<TRect> passed{form.Shape1->Bounds(), form.Shape2->Bounds()};
     const TRect planetAtStart = form.Shape2->Bounds();
     for (int tick = 0; tick < 60; ++tick) {

@@ -100,8 +100,8 @@ void OrbitPaths(int swept, bool ellipse) {
                 const core::TSurface hardware =
                     trace::hardware_extended::OrbitPath(at, ellipse, side);
                 const core::TSurface soft = trace::soft_extended::OrbitPath(at, ellipse, side);
-                REQUIRE_MSG(hardware == soft,
-                            Describe(at) << (side ? ", side view" : ", front view"));
+                REQUIRE_MSG(hardware == soft, Describe(at)
+                                                  << (side ? ", side view" : ", front view"));
             }
         }
     }

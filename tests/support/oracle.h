@@ -280,16 +280,15 @@ inline std::string BodiesOff(const orbit::TOrbitState& s, long double angle, lon
     const long double rp = PlanetRadiusOf(mass) * factor;
     const long double rs = StarRadiusOf(mass) * factor;
     const long double want[4] = {c * rp, n * rp, c * rs, n * rs};
-    const long double got[4] = {L(s.PlanetPos.x), L(s.PlanetPos.y), L(s.StarPos.x),
-                                L(s.StarPos.y)};
+    const long double got[4] = {L(s.PlanetPos.x), L(s.PlanetPos.y), L(s.StarPos.x), L(s.StarPos.y)};
     for (int k = 0; k < 4; ++k) {
         if (std::fabs(want[k] - got[k]) > 1e-9L) {
             std::ostringstream out;
             out.precision(17);
             out << "planet (" << double(got[0]) << ", " << double(got[1]) << ") star ("
                 << double(got[2]) << ", " << double(got[3]) << "), expected (" << double(want[0])
-                << ", " << double(want[1]) << ") (" << double(want[2]) << ", "
-                << double(want[3]) << ")";
+                << ", " << double(want[1]) << ") (" << double(want[2]) << ", " << double(want[3])
+                << ")";
             return out.str();
         }
     }
@@ -301,8 +300,8 @@ inline std::string DiscsOff(const core::TForm1& form, double viewAngle) {
     const orbit::TOrbitState& s = form.State;
     const TView view(s.Inclination, viewAngle);
     const double z = double(s.BodyZ);
-    const core::TRect planet = PlanetDisc(
-        Project(view, double(s.PlanetPos.x), double(s.PlanetPos.y), z), s.PlanetRadius);
+    const core::TRect planet =
+        PlanetDisc(Project(view, double(s.PlanetPos.x), double(s.PlanetPos.y), z), s.PlanetRadius);
     const core::TRect star = StarDisc(Project(view, double(s.StarPos.x), double(s.StarPos.y), z));
     if (form.Shape2->Bounds() != planet || form.Shape1->Bounds() != star) {
         return "planet " + Text(form.Shape2->Bounds()) + " star " + Text(form.Shape1->Bounds()) +

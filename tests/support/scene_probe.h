@@ -98,8 +98,7 @@ std::string GridMismatch(const std::vector<core::TPoint>& dots,
             first << '(' << p.X << ',' << p.Y << ") " << (shown ? "kept" : "wiped");
         }
     }
-    return wrong == 0 ? std::string()
-                      : std::to_string(wrong) + " dots wrong, first " + first.str();
+    return wrong == 0 ? std::string() : std::to_string(wrong) + " dots wrong, first " + first.str();
 }
 
 inline std::string GridMismatch(const core::TSurface& shown, const std::vector<core::TPoint>& dots,
