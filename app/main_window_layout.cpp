@@ -4,6 +4,7 @@
 #include "picture_image.h"
 #include "main_window.h"
 
+#include "core_types.h"
 #include "layout.h"
 #include "pictures.h"
 #include "resources.h"
@@ -28,14 +29,6 @@
 #include <utility>
 
 namespace {
-
-QRect ToQRect(const core::TRect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
-QColor ToQColor(core::TColour colour) {
-    return QColor(core::Red(colour), core::Green(colour), core::Blue(colour));
-}
 
 // Outer bounds of the restored window, frame included.
 QRect RestoredBounds() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window's controls: each made as the layout table has it, the tab order, the
 // sliders and radio buttons as the handlers meet them, and the window as it is drawn.
+#include "core_types.h"
 #include "layout.h"
 #include "main_window.h"
 #include "pictures.h"
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-QRect ToQRect(const core::TRect& r) {
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
-QColor ToQColor(core::TColour colour) {
-    return QColor(core::Red(colour), core::Green(colour), core::Blue(colour));
-}
 
 QColor ButtonFace() {
     return QApplication::palette().color(QPalette::Button);
