@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's controls, each at its place with its look and initial state; the tab order;
 // the binding of the controls' events to the handlers; and how the window is first shown.
-#include "picture_image.h"
 #include "main_window.h"
+#include "picture_image.h"
 
 #include "core_types.h"
 #include "layout.h"
@@ -123,8 +123,7 @@ TScrollBar* MakeScrollBar(QWidget* parent, const char* name, QRect bounds, int m
     return bar;
 }
 
-TEdit* MakeEdit(QWidget* parent, const char* name, QRect bounds, const QFont& font,
-               bool readOnly) {
+TEdit* MakeEdit(QWidget* parent, const char* name, QRect bounds, const QFont& font, bool readOnly) {
     auto* edit = Placed(new TEdit(parent), name, bounds);
     edit->setFont(font);
     edit->setReadOnly(readOnly);
@@ -366,8 +365,8 @@ void TMainWindow::CreateControls() {
         const QRect bounds = ToQRect(spec.Bounds);
         const QString caption = QString::fromStdString(spec.Caption.value_or(std::string()));
         const QFont font = QtFontOf(spec.Font);
-        const QColor fill = spec.FillIsButtonFace ? buttonFace
-                                                  : ToQColor(spec.Fill.value_or(core::Rgb(0, 0, 0)));
+        const QColor fill =
+            spec.FillIsButtonFace ? buttonFace : ToQColor(spec.Fill.value_or(core::Rgb(0, 0, 0)));
         const QColor ink = ToQColor(spec.Ink.value_or(core::Rgb(0, 0, 0)));
         QWidget* widget = nullptr;
         switch (spec.Kind) {
@@ -375,9 +374,10 @@ void TMainWindow::CreateControls() {
             if (spec.Name == "Panel1") {
                 widget = Placed(new desktop::TSceneView(*Core.Panel1, parent), name, bounds);
             } else {
-                widget = Placed(new TPanel(parent, fill,
-                                           spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
-                                name, bounds);
+                widget =
+                    Placed(new TPanel(parent, fill,
+                                      spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
+                           name, bounds);
             }
             break;
         case core::TControlKind::Image:
@@ -385,9 +385,9 @@ void TMainWindow::CreateControls() {
                 widget = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
             } else {
                 const core::TSurface* picture = core::PictureNamed(spec.Picture);
-                widget = Placed(new TImage(parent, picture != nullptr ? PictureImage(*picture)
-                                                                      : QImage()),
-                                name, bounds);
+                widget = Placed(
+                    new TImage(parent, picture != nullptr ? PictureImage(*picture) : QImage()),
+                    name, bounds);
             }
             break;
         case core::TControlKind::Button:
@@ -525,9 +525,9 @@ void TMainWindow::CreateControls() {
 void TMainWindow::BindEvents() {
     using core::TForm1;
     const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
-        {Button1, &TForm1::Button1Click}, {Button3, &TForm1::Button3Click},
-        {Button7, &TForm1::Button7Click}, {Button8, &TForm1::Button8Click},
-        {Button9, &TForm1::Button9Click}, {Button2, &TForm1::Button2Click},
+        {Button1, &TForm1::Button1Click},   {Button3, &TForm1::Button3Click},
+        {Button7, &TForm1::Button7Click},   {Button8, &TForm1::Button8Click},
+        {Button9, &TForm1::Button9Click},   {Button2, &TForm1::Button2Click},
         {Button10, &TForm1::Button10Click}, {Button11, &TForm1::Button11Click},
         {Button4, &TForm1::Button4Click},
     };

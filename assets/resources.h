@@ -4,7 +4,7 @@
 #pragma once
 
 namespace Pictures {
-inline constexpr const char* Icon = ":/pictures/icon.png";                  // 32 x 32
+inline constexpr const char* Icon = ":/pictures/icon.png"; // 32 x 32
 inline constexpr const char* Icon48 = ":/pictures/icon-48.png";
 inline constexpr const char* Icon64 = ":/pictures/icon-64.png";
 inline constexpr const char* Icon128 = ":/pictures/icon-128.png";

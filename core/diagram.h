@@ -26,7 +26,9 @@ public:
     TPoint Pen = DiagramOrigin;
 
     // The picture's area changed since the front end last took it (empty when none).
-    void Changed(const TRect& area) { DirtyArea = DirtyArea.United(area.Intersected(Canvas.Rect())); }
+    void Changed(const TRect& area) {
+        DirtyArea = DirtyArea.United(area.Intersected(Canvas.Rect()));
+    }
     TRect TakeDirty() {
         const TRect area = DirtyArea;
         DirtyArea = {};

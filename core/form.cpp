@@ -148,7 +148,9 @@ TForm1::TForm1(TFrontEnd& frontEnd) : FrontEnd(frontEnd) {
     TrackBar1 = control("TrackBar1");
     Button4 = control("Button4");
     Label10 = control("Label10");
-    PaintBox1->OnPaint = [this](TSurface& canvas, const TRect& clip) { PaintBox1Paint(canvas, clip); };
+    PaintBox1->OnPaint = [this](TSurface& canvas, const TRect& clip) {
+        PaintBox1Paint(canvas, clip);
+    };
     FormCreate();
 }
 
@@ -177,7 +179,8 @@ bool TForm1::CheckRadio(TControl& radio) {
     }
     // The buttons of one parent form one group.
     for (const auto& control : ControlList) {
-        if (control->Spec.Kind == TControlKind::Radio && control->Spec.Parent == radio.Spec.Parent) {
+        if (control->Spec.Kind == TControlKind::Radio &&
+            control->Spec.Parent == radio.Spec.Parent) {
             control->Checked = control.get() == &radio;
         }
     }

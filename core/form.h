@@ -170,7 +170,8 @@ public:
     // whether it became checked (a click on the checked one raises nothing).
     bool CheckRadio(TControl& radio);
 
-    static constexpr std::string_view ClipboardErrorText = "Zwischenablage kann nicht geöffnet werden";
+    static constexpr std::string_view ClipboardErrorText =
+        "Zwischenablage kann nicht geöffnet werden";
 
 private:
     orbit::OrbitKind SelectedOrbitKind() const;

@@ -36,12 +36,12 @@ int Number(std::string_view field, int line) {
 
 TControlKind KindOf(std::string_view field, int line) {
     static constexpr std::pair<std::string_view, TControlKind> kinds[] = {
-        {"form", TControlKind::Form},         {"panel", TControlKind::Panel},
-        {"button", TControlKind::Button},     {"scrollbar", TControlKind::ScrollBar},
-        {"edit", TControlKind::Edit},         {"label", TControlKind::Label},
-        {"radio", TControlKind::Radio},       {"shape", TControlKind::Shape},
-        {"frame", TControlKind::Frame},       {"paintbox", TControlKind::PaintBox},
-        {"image", TControlKind::Image},       {"trackbar", TControlKind::TrackBar},
+        {"form", TControlKind::Form},     {"panel", TControlKind::Panel},
+        {"button", TControlKind::Button}, {"scrollbar", TControlKind::ScrollBar},
+        {"edit", TControlKind::Edit},     {"label", TControlKind::Label},
+        {"radio", TControlKind::Radio},   {"shape", TControlKind::Shape},
+        {"frame", TControlKind::Frame},   {"paintbox", TControlKind::PaintBox},
+        {"image", TControlKind::Image},   {"trackbar", TControlKind::TrackBar},
         {"timer", TControlKind::Timer},
     };
     for (const auto& [name, kind] : kinds) {
@@ -194,8 +194,8 @@ std::vector<TControlSpec> ParseLayout(std::string_view text) {
         spec.Tab = fields[12] == "-" ? -1 : Number(fields[12], line);
         ApplyRange(spec, fields[13], line);
         spec.Picture = fields[14] == "-" ? std::string() : std::string(fields[14]);
-        const bool known = std::any_of(rows.begin(), rows.end(),
-                                       [&](const TControlSpec& r) { return r.Name == spec.Parent; });
+        const bool known = std::any_of(
+            rows.begin(), rows.end(), [&](const TControlSpec& r) { return r.Name == spec.Parent; });
         if (!spec.Parent.empty() && !known) {
             Malformed(line, "the parent comes before its children: " + spec.Parent);
         }

@@ -20,8 +20,8 @@ enum class TControlKind {
     Edit,
     Label,
     Radio,
-    Shape,    // a disc of the scene
-    Frame,    // a hollow rectangle
+    Shape, // a disc of the scene
+    Frame, // a hollow rectangle
     PaintBox,
     Image,
     TrackBar,

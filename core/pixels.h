@@ -77,7 +77,9 @@ struct TRect {
     constexpr TRect Adjusted(int left, int top, int right, int bottom) const {
         return {Left + left, Top + top, Width - left + right, Height - top + bottom};
     }
-    constexpr TRect Translated(int dx, int dy) const { return {Left + dx, Top + dy, Width, Height}; }
+    constexpr TRect Translated(int dx, int dy) const {
+        return {Left + dx, Top + dy, Width, Height};
+    }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "pictures.h"
 #include "picture_image.h"
+#include "pictures.h"
 #include "resources.h"
 
 namespace {

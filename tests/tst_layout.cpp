@@ -287,8 +287,8 @@ void TestLayout::controls() {
     const QWidget* widget = Widget(form, name);
     QVERIFY(widget != nullptr);
     QVERIFY2(widget->inherits(WidgetClass(spec)), widget->metaObject()->className());
-    const QString parent = spec.Parent == "Form1" ? QStringLiteral("Client")
-                                                  : QString::fromStdString(spec.Parent);
+    const QString parent =
+        spec.Parent == "Form1" ? QStringLiteral("Client") : QString::fromStdString(spec.Parent);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
     QCOMPARE(OrderAmongSiblings(widget), OrderInTable(spec));
     QCOMPARE(widget->isHidden(), spec.Hidden);
@@ -436,7 +436,8 @@ void TestLayout::fitRestoredBounds_data() {
     const int width = designed.width();
     QTest::newRow("room for it") << QRect(0, 0, 2560, 1700) << designed;
     QTest::newRow("1024x768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
-    QTest::newRow("1366x768 with a task bar") << QRect(0, 0, 1366, 728) << QRect(left, 0, width, 728);
+    QTest::newRow("1366x768 with a task bar")
+        << QRect(0, 0, 1366, 728) << QRect(left, 0, width, 728);
     QTest::newRow("1024x768 with a top panel")
         << QRect(0, 27, 1024, 741) << QRect(0, 27, 1024, 741);
     QTest::newRow("1920x1200") << QRect(0, 0, 1920, 1200) << QRect(left, 0, width, 1200);
@@ -556,8 +557,8 @@ void TestLayout::focusFrame_data() {
     QTest::newRow("Drehen") << "Button10" << inset("Button10", inButton);
     QTest::newRow("inclination bar") << "ScrollBar1" << inset("ScrollBar1", 0);
     QTest::newRow("mass bar") << "ScrollBar2" << inset("ScrollBar2", 0);
-    QTest::newRow("scale slider") << "TrackBar1"
-                                  << inset("TrackBar1", 0).adjusted(TTrackBar::HiddenColumns, 0, 0, 0);
+    QTest::newRow("scale slider")
+        << "TrackBar1" << inset("TrackBar1", 0).adjusted(TTrackBar::HiddenColumns, 0, 0, 0);
     QTest::newRow("inclination field") << "Edit1" << inset("Edit1", 0);
 }
 

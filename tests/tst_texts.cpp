@@ -96,7 +96,8 @@ void TestTexts::committedPicturesAreTheToolsDrawing() {
     const QStringList drawn = QDir(Drawn.path()).entryList(QDir::Files);
     QCOMPARE(drawn, committedFiles);
     for (const QString& name : committedFiles) {
-        const QImage committed = QImage(assets.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        const QImage committed =
+            QImage(assets.filePath(name)).convertToFormat(QImage::Format_RGB32);
         const QImage fresh = QImage(Drawn.filePath(name)).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!committed.isNull() && committed == fresh, qPrintable(name));
     }

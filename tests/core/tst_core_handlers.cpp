@@ -28,7 +28,16 @@ constexpr core::TColour Silver = core::Rgb(192, 192, 192);
 constexpr core::TColour Grey = core::Rgb(128, 128, 128);
 constexpr core::TColour Black = core::Rgb(0, 0, 0);
 
-enum class Control { Inclination, Mass, Eccentricity, Periastron, FrameOn, FrameOff, Circle, Ellipse };
+enum class Control {
+    Inclination,
+    Mass,
+    Eccentricity,
+    Periastron,
+    FrameOn,
+    FrameOff,
+    Circle,
+    Ellipse
+};
 
 // Changes a scroll bar by one position, as a click on its arrow does (the scroll bars that start
 // at an end of their range move inwards), or clicks a radio button. Returns whether a handler ran.
@@ -227,7 +236,8 @@ void PrepareSideBySide(TShownForm& shown, const TSideBySideRow& row) {
 TEST_CASE(handlersSideBySide) {
     for (const TSideBySideRow& row : SideBySideRows()) {
         const THandler& handler = Handlers[int(row.Which)];
-        const std::string name = std::string(handler.Name) + (row.Ellipse ? " ellipse" : " circle") +
+        const std::string name = std::string(handler.Name) +
+                                 (row.Ellipse ? " ellipse" : " circle") +
                                  (row.Rotated ? " side" : " front");
         TShownForm shown;
         TForm1& form = shown.Form;
@@ -293,8 +303,8 @@ TEST_CASE(handlersSideBySide) {
         covered.push_back(form.Shape1->Bounds());
         covered.push_back(form.Shape2->Bounds());
         const TPathCount path =
-            PathDots(shown.Scene(), form.State, row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle,
-                     covered);
+            PathDots(shown.Scene(), form.State,
+                     row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle, covered);
         // Seen from the side, the face-on circle folds onto a line and many dots coincide.
         CHECK_MSG(path.Considered > 300 && path.Shown == path.Considered,
                   name << ": " << path.Shown << " of " << path.Considered << " path dots");
@@ -317,9 +327,8 @@ TEST_CASE(handlersSideBySide) {
                       name << ": direct frame: " << frame.Matched << " of " << frame.Expected
                            << " pixels, " << frame.Stray << " elsewhere");
         } else {
-            CHECK_MSG(frame.Matched + frame.Stray == 0,
-                      name << ": " << frame.Matched + frame.Stray
-                           << " silver pixels drawn directly");
+            CHECK_MSG(frame.Matched + frame.Stray == 0, name << ": " << frame.Matched + frame.Stray
+                                                             << " silver pixels drawn directly");
         }
 
         switch (row.Which) {
@@ -338,8 +347,8 @@ TEST_CASE(handlersSideBySide) {
             break;
         }
         case Control::Periastron:
-            CHECK_EQ(form.Edit4->Text, std::to_string(std::lround(double(w * 180 / Pi + 180))) +
-                                           "\u00b0");
+            CHECK_EQ(form.Edit4->Text,
+                     std::to_string(std::lround(double(w * 180 / Pi + 180))) + "\u00b0");
             break;
         default:
             break;
@@ -360,10 +369,8 @@ TEST_CASE(massChangesMoveThePlanetOneRunBehind) {
         stepwise.push_back(p);
     }
     const std::vector<TRow> rows = {
-        {"one position at a time", stepwise},
-        {"back and forth", {11, 10, 9, 10}},
-        {"a jump to the end", {100}},
-        {"a jump to the start", {1}},
+        {"one position at a time", stepwise}, {"back and forth", {11, 10, 9, 10}},
+        {"a jump to the end", {100}},         {"a jump to the start", {1}},
         {"a jump into the middle", {60}},
     };
     for (const TRow& row : rows) {
@@ -419,8 +426,9 @@ TEST_CASE(checkingARadioButtonClearsItsPairOnly) {
         if (row.Running) {
             shown.Run(&TForm1::Button1Click);
         }
-        core::TControl& again = row.Running ? *(row.Ellipse ? form.RadioButton4 : form.RadioButton3)
-                                            : *(row.FrameOn ? form.RadioButton1 : form.RadioButton2);
+        core::TControl& again = row.Running
+                                    ? *(row.Ellipse ? form.RadioButton4 : form.RadioButton3)
+                                    : *(row.FrameOn ? form.RadioButton1 : form.RadioButton2);
         const bool states[4] = {form.RadioButton1->Checked, form.RadioButton2->Checked,
                                 form.RadioButton3->Checked, form.RadioButton4->Checked};
         CHECK_MSG(again.Checked, row.Name);
@@ -526,10 +534,11 @@ TEST_CASE(orbitKindStopsTheRunAndKeepsTheButtons) {
             const long double nu = form.State.TrueAnomaly;
             const int mass = form.ScrollBar2->Position;
             const std::string off =
-                ellipse ? oracle::BodiesOff(form.State, L(form.State.Phase), 1, mass)
-                        : oracle::BodiesOff(form.State, nu + form.ScrollBar4->Position / 100.0L,
-                                            oracle::FactorAt(form.ScrollBar3->Position / 100.0L, nu),
-                                            mass);
+                ellipse
+                    ? oracle::BodiesOff(form.State, L(form.State.Phase), 1, mass)
+                    : oracle::BodiesOff(form.State, nu + form.ScrollBar4->Position / 100.0L,
+                                        oracle::FactorAt(form.ScrollBar3->Position / 100.0L, nu),
+                                        mass);
             CHECK_MSG(off.empty(), name << ": " << off);
         }
     }
@@ -556,8 +565,8 @@ std::string ViewLook(const TForm1& form) {
 
 // The whole circle dotted at the view given, wherever the discs before and after the tick and
 // what else the tick repainted leave it to be seen.
-void CheckPathAfterTurnTick(const TShownForm& shown, double view,
-                            std::vector<TRect> covered, int tick) {
+void CheckPathAfterTurnTick(const TShownForm& shown, double view, std::vector<TRect> covered,
+                            int tick) {
     TOrbitState drawnAt = shown.Form.State;
     drawnAt.ViewAngle = view;
     covered.push_back(shown.Form.Shape1->Bounds());

@@ -39,8 +39,10 @@ TEST_CASE(parsesEveryColumn) {
     const auto rows = ParseLayout(
         "F | form | - | 1 | 2 | 3 | 4 | \"Title  -  x\" | window | #5d5d5d | - | - | - | - | -\n"
         "  # a comment between rows\n"
-        "B | scrollbar | F | -5 | 6 | 7 | 8 | - | - | - | - | hidden, checked | 3 | -90..90@-9 | -\n"
-        "L | label | F | 0 | 0 | 1 | 1 | \"x  \" | bold13 | buttonface | #ffffff | fittext,flat | - | - | pic\n"
+        "B | scrollbar | F | -5 | 6 | 7 | 8 | - | - | - | - | hidden, checked | 3 | -90..90@-9 | "
+        "-\n"
+        "L | label | F | 0 | 0 | 1 | 1 | \"x  \" | bold13 | buttonface | #ffffff | fittext,flat | "
+        "- | - | pic\n"
         "T | timer | F | 0 | 0 | 0 | 0 | - | - | - | - | - | - | 50 | -\n");
     REQUIRE(rows.size() == 4);
     CHECK_EQ(rows[0].Caption.value(), std::string("Title  -  x"));

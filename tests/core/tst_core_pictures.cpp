@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pictures as the core holds them, without any toolkit: their packing, their sizes
 // and the pixels that the diagram, the scene and the info page rely on.
+#include "check.h"
 #include "picture_pack.h"
 #include "pictures.h"
 #include "pixels.h"
-#include "check.h"
 
 #include <algorithm>
 #include <array>

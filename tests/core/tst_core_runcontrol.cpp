@@ -238,8 +238,8 @@ TEST_CASE(circularTickPlacesBeforeAdvancing) {
     orbit::TOrbitState expected = form.State;
     expected.Phase = orbit::PhaseStep;
     orbit::ComputeCircularPositions(expected);
-    const TPoint planet = core::ProjectPoint(expected, double(expected.PlanetPos.x),
-                                             double(expected.PlanetPos.y), 0);
+    const TPoint planet =
+        core::ProjectPoint(expected, double(expected.PlanetPos.x), double(expected.PlanetPos.y), 0);
     const TRect disc = form.Shape2->Bounds();
     CHECK(disc.Left + disc.Width / 2 == planet.X && disc.Top + disc.Height / 2 == planet.Y);
     // The same from the formulas: the bodies stand at the angle of one step.
@@ -256,8 +256,8 @@ TEST_CASE(ellipticalTickAdvancesBeforePlacing) {
     CHECK_CLOSE(form.State.TrueAnomaly, 0.0639848272790774);
     orbit::TOrbitState expected = form.State;
     orbit::ComputeEllipticPositions(expected);
-    const TPoint planet = core::ProjectPoint(expected, double(expected.PlanetPos.x),
-                                             double(expected.PlanetPos.y), 0);
+    const TPoint planet =
+        core::ProjectPoint(expected, double(expected.PlanetPos.x), double(expected.PlanetPos.y), 0);
     CHECK(form.State.PlanetScreen.X == planet.X && form.State.PlanetScreen.Y == planet.Y);
     CHECK(form.Shape2->Left() == planet.X - 7 && form.Shape2->Top() == planet.Y - 7);
     // Velocity -15.25 at scale 1: 31 pixels below the axis.

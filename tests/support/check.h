@@ -41,7 +41,7 @@ inline TState& State() {
 struct TRequireFailed {};
 
 template <class T> std::string Show(const T& value) {
-    if constexpr (requires(std::ostream& out) { out << value; }) {
+    if constexpr (requires(std::ostream & out) { out << value; }) {
         std::ostringstream out;
         out.precision(17);
         out << value;
@@ -107,8 +107,8 @@ inline int RunAll(int argc, char** argv) {
         const auto& check_expected = (expected);                                                   \
         if (!(check_actual == check_expected)) {                                                   \
             check::Fail(__FILE__, __LINE__,                                                        \
-                        std::string(#actual " == " #expected ": ") +                               \
-                            check::Show(check_actual) + " != " + check::Show(check_expected));     \
+                        std::string(#actual " == " #expected ": ") + check::Show(check_actual) +   \
+                            " != " + check::Show(check_expected));                                 \
         }                                                                                          \
     } while (false)
 
@@ -130,10 +130,10 @@ inline int RunAll(int argc, char** argv) {
             check_expected == 0                                                                    \
                 ? std::fabs(check_actual) <= 1e-12                                                 \
                 : std::fabs(check_actual - check_expected) * 1e12 <=                               \
-                      std::min(std::fabs(check_actual), std::fabs(check_expected));               \
+                      std::min(std::fabs(check_actual), std::fabs(check_expected));                \
         if (!check_close) {                                                                        \
             check::Fail(__FILE__, __LINE__,                                                        \
-                        std::string(#actual " ~ " #expected ": ") + check::Show(check_actual) +     \
+                        std::string(#actual " ~ " #expected ": ") + check::Show(check_actual) +    \
                             " !~ " + check::Show(check_expected));                                 \
         }                                                                                          \
     } while (false)
@@ -157,4 +157,6 @@ inline int RunAll(int argc, char** argv) {
     } while (false)
 
 #define CHECK_MAIN                                                                                 \
-    int main(int argc, char** argv) { return check::RunAll(argc, argv); }
+    int main(int argc, char** argv) {                                                              \
+        return check::RunAll(argc, argv);                                                          \
+    }
