@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The orbit model against the values of the physics it stands for, digit by digit.
+#include "allocation_counter.h"
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
 
@@ -12,8 +13,6 @@
 using namespace orbit;
 
 namespace {
-
-std::size_t allocations = 0;
 
 // Twelve significant digits, as far as the published values go.
 bool Near12(long double actual, long double expected) {
@@ -41,20 +40,6 @@ TOrbitState StartedUp(int inclination = 90, int mass = 10) {
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 class TestOrbit : public QObject {
     Q_OBJECT
@@ -407,24 +392,27 @@ void TestOrbit::orbitKindRepositions() {
 
 void TestOrbit::operationsAllocateNothing() {
     TOrbitState s = StartedUp();
-    const std::size_t before = allocations;
-    for (int tick = 0; tick < 2000; ++tick) {
-        StepCircularOrbit(s);
-        WrapPhase(s);
-        StepEllipticOrbit(s);
-        WrapTrueAnomaly(s);
-        RepositionAfterMassChange(s, OrbitKind::Ellipse);
-        RepositionAfterFrameToggle(s, OrbitKind::Ellipse);
-        ApplyPlanetMass(s, 1 + tick % 100);
-        UpdatePlanetRadius(s);
-        ApplyInclination(s, tick % 181 - 90);
-        ApplyEllipseParameters(s, 20 + tick % 51, tick % 629 - 314);
-        // The texts are short enough to stay inside the string's own buffer.
-        volatile std::size_t length = EccentricityText(s, ",").size() + PeriastronText(s).size() +
-                                      InclinationText(tick % 181 - 90).size();
-        (void)length;
-    }
-    QCOMPARE(allocations, before);
+    QVERIFY(support::CounterCounts());
+    const long allocations = support::AllocationsOf([&] {
+        for (int tick = 0; tick < 2000; ++tick) {
+            StepCircularOrbit(s);
+            WrapPhase(s);
+            StepEllipticOrbit(s);
+            WrapTrueAnomaly(s);
+            RepositionAfterMassChange(s, OrbitKind::Ellipse);
+            RepositionAfterFrameToggle(s, OrbitKind::Ellipse);
+            ApplyPlanetMass(s, 1 + tick % 100);
+            UpdatePlanetRadius(s);
+            ApplyInclination(s, tick % 181 - 90);
+            ApplyEllipseParameters(s, 20 + tick % 51, tick % 629 - 314);
+            // The texts are short enough to stay inside the string's own buffer.
+            volatile std::size_t length = EccentricityText(s, ",").size() +
+                                          PeriastronText(s).size() +
+                                          InclinationText(tick % 181 - 90).size();
+            (void)length;
+        }
+    });
+    QCOMPARE(allocations, 0L);
 }
 
 void TestOrbit::sineAndCosineAgreeWithTheLibrary() {

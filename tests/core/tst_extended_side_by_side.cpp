@@ -5,6 +5,7 @@
 // sine or cosine differ in the last bit the velocities may differ in theirs; those are counted
 // and shown, not failed.
 #include "check.h"
+#include "control_ranges.h"
 #include "model_trace.h"
 
 #include <algorithm>
@@ -20,19 +21,8 @@ using trace::TPositions;
 
 namespace {
 
-struct TControlRange {
-    const char* Name;
-    int Minimum;
-    int Maximum;
-};
-
-constexpr std::array<TControlRange, ControlCount> Controls{{
-    {"inclination", -90, 90},
-    {"mass", 1, 100},
-    {"eccentricity", 20, 70},
-    {"periastron", -314, 314},
-    {"scale", 1, 5},
-}};
+const auto& Controls = support::ControlRanges();
+static_assert(ControlCount == 5);
 
 std::string Describe(const TPositions& at) {
     std::ostringstream out;

@@ -5,6 +5,7 @@
 // bodies project where the oracle puts them and onto the scene, in the front and in the side
 // view, and every text beside a control reads as it should.
 #include "check.h"
+#include "control_ranges.h"
 #include "oracle.h"
 #include "scene_draw.h"
 #include "started_up.h"
@@ -28,21 +29,10 @@ constexpr double LargestAnomalyStep = 0.2;
 // The scene panel's area; the projection of a body must land on it.
 constexpr int SceneSize = 500;
 
-struct TControlRange {
-    const char* Name;
-    int Minimum;
-    int Maximum;
-};
-
 enum Control { Inclination, Mass, Eccentricity, Periastron, Scale, ControlCount };
 
-constexpr std::array<TControlRange, ControlCount> Controls{{
-    {"inclination", -90, 90},
-    {"mass", 1, 100},
-    {"eccentricity", 20, 70},
-    {"periastron", -314, 314},
-    {"scale", 1, 5},
-}};
+const auto& Controls = support::ControlRanges();
+static_assert(ControlCount == 5);
 
 using TPositions = std::array<int, ControlCount>;
 
