@@ -123,27 +123,10 @@ struct TPathCount {
 // covers or covered before the handler (a moved disc wipes its old and new place).
 TPathCount PathDots(const TSurface& scene, const TOrbitState& s, OrbitKind kind,
                     const std::vector<TRect>& covered) {
-    const core::TProjection projection(s);
-    const long double radius = s.PlanetOrbitRadius;
-    const long double e = s.Eccentricity;
+    const oracle::TOrbit orbit{s.PlanetOrbitRadius, s.Eccentricity, s.PeriastronAngle,
+                               kind == OrbitKind::Ellipse};
     TPathCount count;
-    double t = 0;
-    do {
-        double x;
-        double y;
-        if (kind == OrbitKind::Circle) {
-            x = double(std::cos(static_cast<long double>(t)) * radius);
-            y = double(std::sin(static_cast<long double>(t)) * radius);
-            t = double(t + Pi / 400);
-        } else {
-            const double r =
-                double((1 / (e + 1)) * (1 - e * e) / (std::cos((long double)t) * e + 1));
-            const long double a = (long double)t + s.PeriastronAngle;
-            x = double(std::cos(a) * (radius * r));
-            y = double(std::sin(a) * (radius * r));
-            t = double(t + 0.002L);
-        }
-        const core::TPoint p = projection.Project(x, y, 0);
+    for (const core::TPoint p : oracle::PathDots(orbit, s.Inclination, s.ViewAngle)) {
         bool hidden = !scene.Rect().Contains(p);
         for (const TRect& r : covered) {
             hidden = hidden || r.Contains(p);
@@ -152,7 +135,7 @@ TPathCount PathDots(const TSurface& scene, const TOrbitState& s, OrbitKind kind,
             ++count.Considered;
             count.Shown += scene.Pixel(p.X, p.Y) == Grey ? 1 : 0;
         }
-    } while (!(t > 6.283L));
+    }
     return count;
 }
 

@@ -66,12 +66,10 @@ struct TCircleDots {
 
 TCircleDots StartUpCircle(const TShownForm& shown) {
     const TForm1& form = shown.Form;
-    const core::TProjection projection(form.State);
+    const oracle::TOrbit circle{form.State.PlanetOrbitRadius, form.State.Eccentricity,
+                                form.State.PeriastronAngle, false};
     TCircleDots dots;
-    for (int k = 0; k < 800; ++k) {
-        const long double t = k * 0.00785398163397448309615660845819875721L; // pi/400
-        const TPoint p = projection.Project(double(std::cos(t) * form.State.PlanetOrbitRadius),
-                                            double(std::sin(t) * form.State.PlanetOrbitRadius), 0);
+    for (const TPoint p : oracle::PathDots(circle, form.State.Inclination, form.State.ViewAngle)) {
         if (form.Shape1->Bounds().Contains(p) || form.Shape2->Bounds().Contains(p)) {
             ++dots.Covered;
             continue;
@@ -239,7 +237,8 @@ TEST_CASE(circularTickPlacesBeforeAdvancing) {
     expected.Phase = orbit::PhaseStep;
     orbit::ComputeCircularPositions(expected);
     const TPoint planet =
-        core::ProjectPoint(expected, double(expected.PlanetPos.x), double(expected.PlanetPos.y), 0);
+        oracle::Project(expected.Inclination, expected.ViewAngle, double(expected.PlanetPos.x),
+                        double(expected.PlanetPos.y), 0);
     const TRect disc = form.Shape2->Bounds();
     CHECK(disc.Left + disc.Width / 2 == planet.X && disc.Top + disc.Height / 2 == planet.Y);
     // The same from the formulas: the bodies stand at the angle of one step.
@@ -257,7 +256,8 @@ TEST_CASE(ellipticalTickAdvancesBeforePlacing) {
     orbit::TOrbitState expected = form.State;
     orbit::ComputeEllipticPositions(expected);
     const TPoint planet =
-        core::ProjectPoint(expected, double(expected.PlanetPos.x), double(expected.PlanetPos.y), 0);
+        oracle::Project(expected.Inclination, expected.ViewAngle, double(expected.PlanetPos.x),
+                        double(expected.PlanetPos.y), 0);
     CHECK(form.State.PlanetScreen.X == planet.X && form.State.PlanetScreen.Y == planet.Y);
     CHECK(form.Shape2->Left() == planet.X - 7 && form.Shape2->Top() == planet.Y - 7);
     // Velocity -15.25 at scale 1: 31 pixels below the axis.
