@@ -115,8 +115,10 @@ wasm: deps
 	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) tests/tst_model_core.cpp $(WASM_BUILD)/libsternpendel.a -o $(WASM_BUILD)/tst_model_core.js
 	@for suite in $(WASM_SUITES); do \
 	  echo "emcc $$suite"; \
-	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp \
-	    tests/support/allocation_counter.cpp $(WASM_BUILD)/libsternpendel.a \
+	  counter=$$(grep -l allocation_counter.h tests/core/$$suite.cpp >/dev/null && \
+	             echo tests/support/allocation_counter.cpp); \
+	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp $$counter \
+	    $(WASM_BUILD)/libsternpendel.a \
 	    -o $(WASM_BUILD)/$$suite.js || exit 1; \
 	done
 	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support bench/bench_model_wasm.cpp $(WASM_BUILD)/libsternpendel.a \

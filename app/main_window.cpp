@@ -92,8 +92,9 @@ void TMainWindow::ShowCoreState() {
             mirror.Enabled = control.Enabled;
             mirror.Widget->setEnabled(control.Enabled);
         }
-        if (mirror.Text != control.Text) {
-            mirror.Text = control.Text;
+        // Typed text stays until a handler writes the field again.
+        if (mirror.TextWrites != control.TextWrites) {
+            mirror.TextWrites = control.TextWrites;
             if (auto* edit = qobject_cast<QLineEdit*>(mirror.Widget)) {
                 edit->setText(QString::fromStdString(control.Text));
             }

@@ -131,7 +131,7 @@ private:
         QTimer* Timer;
         bool Visible;
         bool Enabled;
-        std::string Text;
+        unsigned TextWrites;
         unsigned Starts;
     };
     std::vector<TMirror> Mirrors;

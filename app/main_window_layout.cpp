@@ -353,7 +353,7 @@ void TMainWindow::CreateControls() {
         }
         if (spec.Kind == core::TControlKind::Timer) {
             auto* timer = MakeTimer(this, spec.Name.c_str(), spec.Interval);
-            Mirrors.push_back({Core.Control(spec.Name), nullptr, timer, false, false, {}, 0});
+            Mirrors.push_back({Core.Control(spec.Name), nullptr, timer, false, false, 0, 0});
             continue;
         }
         QWidget* parent = parentOf(spec);
@@ -438,8 +438,8 @@ void TMainWindow::CreateControls() {
         widget->setHidden(spec.Hidden);
         made.emplace_back(&spec, widget);
         if (core::TControl* control = Core.Control(spec.Name)) {
-            Mirrors.push_back({control, widget, nullptr, control->Visible, control->Enabled,
-                               control->Spec.Caption.value_or(std::string()), 0});
+            // The creation step's texts are not shown yet: the first mirroring writes them.
+            Mirrors.push_back({control, widget, nullptr, control->Visible, control->Enabled, 0, 0});
         }
     }
     for (std::size_t i = 0; i < radioGroups.size(); ++i) {
@@ -581,14 +581,6 @@ void TMainWindow::BindEvents() {
     };
     for (const auto& [timer, handler] : timers) {
         connect(timer, &QTimer::timeout, this, [this, handler = handler] { Run(handler); });
-    }
-
-    // Typed text is the field's until a handler writes it again, also with the text it had.
-    for (std::size_t i = 0; i < Mirrors.size(); ++i) {
-        if (auto* edit = qobject_cast<QLineEdit*>(Mirrors[i].Widget)) {
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, i](const QString& text) { Mirrors[i].Text = text.toStdString(); });
-        }
     }
 }
 

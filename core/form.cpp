@@ -239,8 +239,8 @@ void TForm1::OrderBodies() {
 void TForm1::FormCreate() {
     ApplyDiagramScale(State, TrackBar1->Position);
     ApplyEllipseParameters(State, ScrollBar3->Position, ScrollBar4->Position);
-    Edit3->Text = EccentricityText(State, FrontEnd.DecimalSeparator());
-    Edit4->Text = PeriastronText(State);
+    Edit3->SetText(EccentricityText(State, FrontEnd.DecimalSeparator()));
+    Edit4->SetText(PeriastronText(State));
     State.AngularRate = 0.004;
     State.TrueAnomaly = 0;
     State.SceneRotated = false;
@@ -258,8 +258,8 @@ void TForm1::FormCreate() {
 
 void TForm1::FormActivate() {
     ApplyInclination(State, ScrollBar1->Position);
-    Edit1->Text = InclinationText(ScrollBar1->Position);
-    Edit2->Text = PlanetMassText(ScrollBar2->Position);
+    Edit1->SetText(InclinationText(ScrollBar1->Position));
+    Edit2->SetText(PlanetMassText(ScrollBar2->Position));
     ApplyPlanetMass(State, ScrollBar2->Position);
     FrontEnd.ProcessPendingEvents();
     DrawOrbitPath();
@@ -376,7 +376,7 @@ void TForm1::PaintBox1Paint(TSurface& canvas, const TRect& clip) {
 
 void TForm1::ScrollBar1Change() {
     RestoreDiagram(State, *Image1);
-    Edit1->Text = InclinationText(ScrollBar1->Position);
+    Edit1->SetText(InclinationText(ScrollBar1->Position));
     ApplyInclination(State, ScrollBar1->Position);
     RefreshScene();
     SnapViewAngleAndDrawFrame();
@@ -387,7 +387,7 @@ void TForm1::ScrollBar1Change() {
 
 void TForm1::ScrollBar2Change() {
     RestoreDiagram(State, *Image1);
-    Edit2->Text = PlanetMassText(ScrollBar2->Position);
+    Edit2->SetText(PlanetMassText(ScrollBar2->Position));
     ApplyPlanetMass(State, ScrollBar2->Position);
     UpdatePlanetRadius(State);
     SizePlanetDisc();
@@ -402,7 +402,7 @@ void TForm1::ScrollBar2Change() {
 void TForm1::ScrollBar3Change() {
     RestoreDiagram(State, *Image1);
     ApplyEllipseParameters(State, ScrollBar3->Position, ScrollBar4->Position);
-    Edit3->Text = EccentricityText(State, FrontEnd.DecimalSeparator());
+    Edit3->SetText(EccentricityText(State, FrontEnd.DecimalSeparator()));
     RefreshScene();
     RepositionBodies(State, SelectedOrbitKind());
     PlacePlanet();
@@ -413,7 +413,7 @@ void TForm1::ScrollBar3Change() {
 void TForm1::ScrollBar4Change() {
     RestoreDiagram(State, *Image1);
     ApplyEllipseParameters(State, ScrollBar3->Position, ScrollBar4->Position);
-    Edit4->Text = PeriastronText(State);
+    Edit4->SetText(PeriastronText(State));
     RefreshScene();
     RepositionBodies(State, SelectedOrbitKind());
     PlacePlanet();

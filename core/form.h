@@ -44,6 +44,14 @@ struct TControl {
     int Position;     // scroll bars and the track bar
     bool Checked;     // radio buttons
 
+    // A handler writes an edit field's text; each write counts, so that a front end shows it
+    // even where it equals the text the field had, over whatever the user typed there.
+    void SetText(std::string text) {
+        Text = std::move(text);
+        ++TextWrites;
+    }
+    unsigned TextWrites = 0;
+
     void Show() { Visible = true; }
     void Hide() { Visible = false; }
     void SetEnabled(bool enabled) { Enabled = enabled; }

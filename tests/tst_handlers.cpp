@@ -73,6 +73,7 @@ private slots:
     void choosingTheCheckedOptionRunsNothing();
     void optionsAndParametersShowInTheWidgets();
     void turnRunsOnItsTimers();
+    void typedTextStaysUntilTheFieldIsWritten();
 };
 
 void TestHandlers::massBarRunsOncePerPositionPassed_data() {
@@ -281,6 +282,41 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
 // The radio buttons and scroll bars set the core's controls, and the widgets show what the
 // handlers changed: the ellipse panel, the stopped timer, the cleared curve, the frame, the
 // texts.
+// Text typed into an edit field changes nothing, and stays there while the run goes on, until a
+// handler writes the field again (also with the text it had before the typing).
+void TestHandlers::typedTextStaysUntilTheFieldIsWritten() {
+    TShownForm shown;
+    TMainWindow& form = shown.form;
+    QCOMPARE(form.Edit1->text(), QString("90"));
+    form.Button1->click();
+    const orbit::TOrbitState before = form.Core.State;
+    form.Edit1->setFocus(Qt::TabFocusReason);
+    form.Edit1->selectAll();
+    QTest::keyClicks(form.Edit1, QStringLiteral("Unsinn"));
+    QTest::keyClick(form.Edit2, Qt::Key_End);
+    QTest::keyClicks(form.Edit2, QStringLiteral("0"));
+    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
+    QCOMPARE(form.Edit2->text(), QString("100"));
+    for (int tick = 0; tick < 20; ++tick) {
+        form.Run(&TForm1::Timer1Timer);
+    }
+    form.Button3->click();
+    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
+    QCOMPARE(form.Edit2->text(), QString("100"));
+    QCOMPARE(form.Core.Edit1->Text, std::string("90"));
+    QCOMPARE(form.Core.ScrollBar2->Position, 10);
+    QCOMPARE(form.Core.State.PlanetMass, before.PlanetMass);
+    QCOMPARE(form.Core.State.Inclination, before.Inclination);
+    // The mass handler writes its own field only; the inclination's keeps the typed text until
+    // its handler writes "90" again, the text it had.
+    form.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(form.Edit2->text(), QString("11"));
+    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
+    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(form.Edit1->text(), QString("90"));
+}
+
 void TestHandlers::optionsAndParametersShowInTheWidgets() {
     TShownForm shown;
     TMainWindow& form = shown.form;
