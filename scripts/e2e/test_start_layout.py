@@ -3,7 +3,7 @@
 fixed layout. Points are client-area coordinates; picture and panel points are converted here."""
 
 import layout
-from xsession import AnyPixel, Pixel, scenario
+from xsession import AnyPixel, Pixel
 
 # Colours of the pictures; the controls' own come from the layout table.
 BLACK = (0, 0, 0)
@@ -125,9 +125,7 @@ CHECKS = [
 ]
 
 
-@scenario("layout")
-def layout_after_start(context):
+def test_layout(window):
     """The maximised window after start: window colour, scene, diagram picture and control panel in place."""
-    window = context.window
     window.wait_maximised()
     window.expect(CHECKS)
