@@ -563,9 +563,8 @@ def output_text(output, lines=60):
 def back_to_a_known_state(window, start_view, stop_width, turn_width):
     """Without ENDE: no menu or message open, no info page, no turn, no run, the circular orbit, the
     scene unturned, and inclination, mass and scale where they were at start."""
-    session = window.session
-    session.key("Escape")
-    session.key("Escape")
+    window.key("Escape")
+    window.key("Escape")
     window.click(1100, 900)  # the window's bare background closes a menu that is still open
     view = window.view()
     if info_shown(view):
@@ -586,13 +585,13 @@ def back_to_a_known_state(window, start_view, stop_width, turn_width):
     # Each bar is moved at least one step, which also restores the clean diagram. The arrow buttons
     # step the mass up: the arrow keys of a scroll bar need not go the way their names say.
     window.click(*left_arrow(INCLINATION_BAR))
-    session.key("End")
+    window.key("End")
     window.click(*left_arrow(MASS_BAR))
-    session.key("Home")
+    window.key("Home")
     for _ in range(START_MASS - 1):
         window.click(*right_arrow(MASS_BAR))
     window.click(TRACK_COLUMN, TRACK_BOX[1] + 2)
-    session.key("Home", "Down", "Down")
+    window.key("Home", "Down", "Down")
     view = window.expect([
         Unchanged("inclination field back at 90", EDIT1, region(start_view, EDIT1)),
         Unchanged("mass field back at 10", EDIT2, region(start_view, EDIT2)),

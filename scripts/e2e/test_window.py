@@ -81,6 +81,9 @@ def test_restore(session, program, window, size):
                           f"the restored window to lie within the {screen[2]} x {screen[3]} screen")
     # The title bar, and with it the way back to the maximised window, is in reach.
     check(outer[1] >= 0, f"the restored window's title bar lies above the screen: {outer}")
+    # Where it comes to rest too.
+    still = window.wait_still()
+    check(inside(still, screen), f"the restored window came to rest at {still}, off the {screen[2]} x {screen[3]} screen")
     window.click_close_box()
     check_clean_exit(program)
 
@@ -100,7 +103,7 @@ DESIGNED_BOUNDS = layout.restored_bounds()
 START_BOX = layout.window_bounds("Button1")
 
 
-def test_keyboard(session, program, window):
+def test_keyboard(program, window):
     """The first Space starts; Space on Stop and Weiter keeps the focus on the button in their place;
     Return and Enter press a button too; the program never ends on its own."""
     window.wait_maximised()
@@ -108,13 +111,13 @@ def test_keyboard(session, program, window):
     check(has_focus(view, START_BOX), "Start does not show the focus when the window opens")
     stop_width = caption_width(view, STOP_OR_WEITER_BOX)
 
-    session.key("space")
+    window.key("space")
     window.wait_pixel_changes(*in_scene(432, 250))
-    session.key("Tab")
+    window.key("Tab")
     window.wait_pixel(*(STOP_OR_WEITER_BOX[0] + 20, STOP_OR_WEITER_BOX[1] + 3), dark,
                       what="Stop to take the focus from Tab")
     for key, offered in (("space", "Weiter"), ("space", "Stop"), ("Return", "Weiter"), ("KP_Enter", "Stop")):
-        session.key(key)
+        window.key(key)
         if offered == "Weiter":
             wait_caption(window, STOP_OR_WEITER_BOX, lambda width: width >= stop_width + 5,
                          f"{key} on Stop to offer Weiter")

@@ -594,7 +594,7 @@ class Program:
                 raise Failure(f"the program ended ({self.process.returncode}) before its window appeared"
                               f"{indent(self.output())}")
             for candidate in session.windows():
-                window = Window(session, candidate)
+                window = Window(session, candidate, self)
                 if window.caption() == caption and window.viewable():
                     return window
             return None
@@ -640,11 +640,17 @@ def text_of(value):
     return value.decode("utf-8", errors="replace") if isinstance(value, bytes) else str(value)
 
 
-class Window:
-    """One top-level client window; positions of clicks and pixels are in its client-area coordinates."""
+class ProgramEnded(Exception):
+    pass
 
-    def __init__(self, session, window):
+
+class Window:
+    """One top-level client window; positions of clicks and pixels are in its client-area coordinates.
+    Input sent through it waits until the program has handled it, as a user's next step would."""
+
+    def __init__(self, session, window, program=None):
         self.session, self.x_window, self.id = session, window, window.id
+        self.program = program
 
     def property(self, name):
         return self.session.property(self.x_window, name)
@@ -697,9 +703,33 @@ class Window:
 
     def click(self, x, y, button=1):
         self.session.mouse_click(*self.to_screen(x, y), button=button)
+        self.settle()
 
     def drag(self, start, end, button=1):
         self.session.mouse_drag(self.to_screen(*start), self.to_screen(*end), button=button)
+        self.settle()
+
+    def key(self, *names):
+        """Key presses (xdotool's names, "ctrl+a" with modifiers) for the window with the focus."""
+        self.session.key(*names)
+        self.settle()
+
+    def settle(self):
+        """Waits until the program has handled the input sent so far, and what it queued for itself
+        meanwhile: two _NET_WM_PING round trips. A program that ends on the input needs no wait."""
+        if self.program is None:
+            return
+        program = self.program
+
+        def alive():
+            if program.ended():
+                raise ProgramEnded()
+
+        try:
+            for _ in range(2):
+                self.ping(alive)
+        except ProgramEnded:
+            pass
 
     def wait_pixel(self, x, y, predicate, timeout=SETTLE_TIMEOUT, what=None):
         """Polls screenshots until predicate(colour at (x, y)) holds; returns that colour."""
@@ -790,7 +820,22 @@ class Window:
         x, y, size = max(buttons)
         return (x + size // 2, y + size // 2)
 
+    def wait_still(self, span=0.6, timeout=SETTLE_TIMEOUT):
+        """Waits until the window with its frame has kept its place and size for span seconds (longer
+        than openbox's double-click time, so that a click after it starts afresh); returns them."""
+        seen = {"outer": None, "since": None}
+
+        def still():
+            outer, now = self.outer_geometry(), time.monotonic()
+            if outer != seen["outer"]:
+                seen["outer"], seen["since"] = outer, now
+            return outer if now - seen["since"] >= span else None
+
+        return wait_until(still, timeout, "the window to stand still", interval=0.05)
+
     def click_close_box(self):
+        # The window manager or the program may still be moving a window just restored.
+        self.wait_still()
         self.session.mouse_click(*self.close_box())
 
     def send_delete(self):
