@@ -146,14 +146,15 @@ def session(request, program_path, artifact):
 def keep_evidence(x_session, artifact):
     """Keeps the screen and the logs of a failed scenario; the evidence is a courtesy and never hides
     the failure itself, so a problem keeping it is only reported."""
+    said = []
 
     def keep(suffix, write):
         try:
             path = artifact(suffix)
             write(path)
-            print(f"e2e: kept {os.path.relpath(path, ROOT)}")
+            said.append(f"e2e: kept {os.path.relpath(path, ROOT)}")
         except Exception as error:
-            print(f"e2e: could not keep {suffix}: {error}")
+            said.append(f"e2e: could not keep {suffix}: {error}")
 
     if x_session.alive():
         keep("screen.png", lambda path: x_session.screenshot().save(path))
@@ -163,6 +164,8 @@ def keep_evidence(x_session, artifact):
     for log in ("xvfb.log", "openbox.log"):
         if os.path.exists(x_session.path(log)):
             keep(log, lambda path, log=log: shutil.copyfile(x_session.path(log), path))
+    # On a line of its own after pytest's verdict on the test.
+    print("\n" + "\n".join(said))
 
 
 @pytest.fixture
