@@ -42,7 +42,7 @@ FOREIGN_VARIABLES = (
     # The desktop's message buses: the program under test must not reach the caller's session.
     "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
 )
-# Modifier prefixes of key names such as "ctrl+a", as xdotool spells them.
+# Modifier prefixes of key names such as "ctrl+a".
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 
 
@@ -710,7 +710,7 @@ class Window:
         self.settle()
 
     def key(self, *names):
-        """Key presses (xdotool's names, "ctrl+a" with modifiers) for the window with the focus."""
+        """Key presses (X key names, "ctrl+a" with modifiers) for the window with the focus."""
         self.session.key(*names)
         self.settle()
 
