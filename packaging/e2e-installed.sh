@@ -141,5 +141,6 @@ esac
 [ -x "$program" ] || { echo "e2e-installed: the desktop entry's command $command is not in /usr/bin of $package" >&2; exit 1; }
 echo "e2e-installed: $(basename "$desktop") starts $program"
 
-python3 -B -E -s "$root/packaging/check_runtime_deps.py" "$deb" "$program"
+# Debian's interpreter: the harness it borrows imports Debian's python-xlib.
+/usr/bin/python3 -B -E -s "$root/packaging/check_runtime_deps.py" "$deb" "$program"
 bash "$root/scripts/e2e/run.sh" "$program" "$@"

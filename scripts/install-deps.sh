@@ -10,7 +10,7 @@ packages=(
   libbenchmark-dev
   emscripten
   fonts-liberation fontconfig qt6-translations-l10n
-  xvfb openbox xdotool libxtst6 x11-utils imagemagick xclip strace
+  xvfb openbox imagemagick xclip strace python3-pytest python3-xlib
   clang-format clang-tidy
   python3 desktop-file-utils appstream dpkg-dev dpkg-repack file
 )

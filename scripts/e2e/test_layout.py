@@ -167,7 +167,7 @@ class NoCopiedLayout(unittest.TestCase):
 
     def test_scenarios_take_the_layout_from_the_table(self):
         sources = sorted(set(glob.glob(os.path.join(HERE, "*.py"))) - {os.path.abspath(__file__)})
-        self.assertIn(os.path.join(HERE, "scenarios_layout.py"), sources)
+        self.assertIn(os.path.join(HERE, "test_start_layout.py"), sources)
         found = []
         for path in sources:
             with open(path, encoding="utf-8") as f:

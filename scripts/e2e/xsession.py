@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A private X session for driving the real program: X server, window manager, the program,
-its window, screenshots, clicks and the clipboard. Standard library plus the X command-line tools."""
+"""A private X session for driving the real program: Xvfb, openbox, the program and its window.
+One connection to the server through python-xlib does everything X offers: input through XTest,
+window properties and geometry, screenshots (GetImage) and client messages (WM_DELETE_WINDOW,
+_NET_WM_PING). xclip reads the clipboard; ImageMagick's convert reads and writes PNG pictures."""
 
-import ctypes
-import ctypes.util
 import os
 import re
 import select
@@ -12,6 +12,12 @@ import signal
 import subprocess
 import tempfile
 import time
+
+from Xlib import X, XK
+from Xlib import display as xdisplay
+from Xlib import error as xerror
+from Xlib.ext import xtest
+from Xlib.protocol import event as xevent
 
 import layout
 
@@ -26,6 +32,7 @@ WINDOW_TIMEOUT = 60.0
 SETTLE_TIMEOUT = 30.0
 EXIT_TIMEOUT = 30.0
 TOOL_TIMEOUT = 30.0
+ANSWER_TIMEOUT = 60.0
 
 # Variables of the caller's desktop that would send the program elsewhere or change its look or scale.
 FOREIGN_VARIABLES = (
@@ -35,29 +42,8 @@ FOREIGN_VARIABLES = (
     # The desktop's message buses: the program under test must not reach the caller's session.
     "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
 )
-
-
-class Scenario:
-    def __init__(self, name, function, window_manager, default, screen):
-        self.name, self.function = name, function
-        self.window_manager, self.default, self.screen = window_manager, default, screen
-        self.doc = (function.__doc__ or "").strip().splitlines()[0] if function.__doc__ else ""
-
-
-SCENARIOS = {}
-
-
-def scenario(name, window_manager=True, default=True, screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
-    """Registers run(context) as a scenario; each run gets a fresh X server of the screen size given
-    and a fresh program."""
-
-    def register(function):
-        if name in SCENARIOS:
-            raise ValueError(f"scenario {name} defined twice")
-        SCENARIOS[name] = Scenario(name, function, window_manager, default, screen)
-        return function
-
-    return register
+# Modifier prefixes of key names such as "ctrl+a".
+MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 
 
 class Failure(Exception):
@@ -105,11 +91,27 @@ def colour_near(actual, expected, tolerance=0):
     return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
 
 
-class Image:
-    """An 8-bit RGB picture read through ImageMagick; pixel(x, y) gives (r, g, b)."""
+def run_tool(arguments, env=None, stdin_bytes=None, timeout=TOOL_TIMEOUT, allow_failure=False):
+    try:
+        result = subprocess.run(arguments, env=env, input=stdin_bytes if stdin_bytes is not None else b"",
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
+    except FileNotFoundError:
+        raise Failure(f"{arguments[0]} is not installed (scripts/install-deps.sh installs it)")
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{' '.join(arguments)} did not finish within {timeout:.0f} s")
+    if result.returncode != 0 and not allow_failure:
+        raise Failure(f"{' '.join(arguments)} failed ({result.returncode}): "
+                      f"{result.stderr.decode(errors='replace').strip()}")
+    return result
 
-    def __init__(self, width, height, data):
+
+class Image:
+    """An 8-bit RGB picture; pixel(x, y) gives (r, g, b). left and top say where on the screen it
+    was read (0, 0 for a picture that is not a piece of the screen)."""
+
+    def __init__(self, width, height, data, left=0, top=0):
         self.width, self.height, self.data = width, height, data
+        self.left, self.top = left, top
 
     @classmethod
     def from_ppm(cls, ppm):
@@ -126,16 +128,13 @@ class Image:
         return cls(width, height, data)
 
     @classmethod
-    def from_file(cls, path):
-        return cls.from_ppm(run_tool(["convert", path, "-depth", "8", "ppm:-"]).stdout)
-
-    @classmethod
     def from_png_bytes(cls, png):
         return cls.from_ppm(run_tool(["convert", "png:-", "-depth", "8", "ppm:-"], stdin_bytes=png).stdout)
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
-            raise Failure(f"pixel ({x}, {y}) lies outside the {self.width} x {self.height} picture")
+            raise Failure(f"pixel ({x}, {y}) lies outside the {self.width} x {self.height} picture"
+                          + (f" read at ({self.left}, {self.top})" if self.left or self.top else ""))
         at = 3 * (y * self.width + x)
         return tuple(self.data[at:at + 3])
 
@@ -147,7 +146,38 @@ class Image:
 
     def save(self, path):
         header = b"P6\n%d %d\n255\n" % (self.width, self.height)
-        run_tool(["convert", "ppm:-", "png:" + path], stdin_bytes=header + self.data)
+        run_tool(["convert", "ppm:-", "png:" + path], stdin_bytes=header + bytes(self.data))
+
+
+class ClientView:
+    """A screenshot (or a piece of one) read in a window's client-area coordinates; origin is the
+    client area's top left corner on the screen."""
+
+    def __init__(self, image, origin):
+        self.image, self.origin = image, origin
+        self.dx, self.dy = origin[0] - image.left, origin[1] - image.top
+
+    def pixel(self, x, y):
+        return self.image.pixel(self.dx + x, self.dy + y)
+
+    def pixels(self, left, top, width, height):
+        for (x, y), colour in self.image.pixels(self.dx + left, self.dy + top, width, height):
+            yield (x - self.dx, y - self.dy), colour
+
+    def row_matches(self, y, left, right, colour):
+        """Client x positions in [left, right) of row y whose pixel is exactly colour (a byte search)."""
+        image = self.image
+        start = 3 * ((self.dy + y) * image.width + self.dx + left)
+        row = image.data[start:start + 3 * (right - left)]
+        pattern = bytes(colour)
+        found, at = [], row.find(pattern)
+        while at >= 0:
+            if at % 3 == 0:
+                found.append(left + at // 3)
+                at = row.find(pattern, at + 3)
+            else:
+                at = row.find(pattern, at + 1)
+        return found
 
 
 class Pixel:
@@ -183,45 +213,23 @@ class AnyPixel:
         return f"{self.label}: no pixel {self.what} in {width} x {height} at ({left}, {top})"
 
 
-class ClientView:
-    """A screenshot read in a window's client-area coordinates."""
-
-    def __init__(self, image, origin):
-        self.image, self.origin = image, origin
-
-    def pixel(self, x, y):
-        return self.image.pixel(self.origin[0] + x, self.origin[1] + y)
-
-    def pixels(self, left, top, width, height):
-        for (x, y), colour in self.image.pixels(self.origin[0] + left, self.origin[1] + top, width, height):
-            yield (x - self.origin[0], y - self.origin[1]), colour
-
-
-def run_tool(arguments, env=None, stdin_bytes=None, timeout=TOOL_TIMEOUT, allow_failure=False):
-    try:
-        result = subprocess.run(arguments, env=env, input=stdin_bytes if stdin_bytes is not None else b"",
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-    except FileNotFoundError:
-        raise Failure(f"{arguments[0]} is not installed (scripts/install-deps.sh installs it)")
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{' '.join(arguments)} did not finish within {timeout:.0f} s")
-    if result.returncode != 0 and not allow_failure:
-        raise Failure(f"{' '.join(arguments)} failed ({result.returncode}): "
-                      f"{result.stderr.decode(errors='replace').strip()}")
-    return result
-
-
 class Session:
-    """Xvfb on a free display number, optionally openbox, and a private runtime and configuration
-    directory so that nothing of the caller's desktop leaks in. Use as a context manager."""
+    """Xvfb on a free display number, optionally openbox, a private runtime and configuration
+    directory so that nothing of the caller's desktop leaks in, and the harness's one connection to
+    the server. Use as a context manager."""
 
     def __init__(self, window_manager=True, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
         self.want_window_manager = window_manager
         self.width, self.height = width, height
         self.server = self.window_manager = None
+        self.x = None
         self.programs = []
         self.directory = None
         self.display = None
+        self._atoms = {}
+        self._keycodes = {}
+        self._watching_root = False
+        self._serial = 0x5e000000
 
     def __enter__(self):
         try:
@@ -285,8 +293,22 @@ class Session:
         finally:
             os.close(read_end)
         self.display = ":" + number.decode().strip()
-        wait_until(lambda: run_tool(["xdpyinfo"], env=self.env, allow_failure=True).returncode == 0,
-                   SERVER_TIMEOUT, f"the X server on {self.display} to answer")
+        self.x = wait_until(self.connect, SERVER_TIMEOUT, f"the X server on {self.display} to answer")
+        # A window gone meanwhile makes a request without a reply fail later; that is no fault of ours.
+        self.x.set_error_handler(lambda error, request=None: None)
+        self.root = self.x.screen().root
+        check(self.x.has_extension("XTEST"), f"the X server on {self.display} has no XTEST extension")
+        depth = self.x.screen().root_depth
+        formats = [f for f in self.x.display.info.pixmap_formats if f.depth == depth]
+        check(depth == 24 and formats and formats[0].bits_per_pixel == 32
+              and self.x.display.info.image_byte_order == X.LSBFirst,
+              f"expected 24-bit colour in 32-bit pixels, blue first; the server has depth {depth}")
+
+    def connect(self):
+        try:
+            return xdisplay.Display(self.display)
+        except (xerror.DisplayError, xerror.ConnectionClosedError, OSError):
+            return None
 
     def start_window_manager(self):
         log = open(self.path("openbox.log"), "wb")
@@ -303,8 +325,8 @@ class Session:
             if self.window_manager.poll() is not None:
                 raise Failure(f"openbox ended at once{self.log_tail('openbox.log')}")
             # A window manager announces itself by its check window and the work area it manages.
-            return (self.root_property("_NET_SUPPORTING_WM_CHECK") is not None
-                    and self.root_property("_NET_WORKAREA") is not None)
+            return (self.property(self.root, "_NET_SUPPORTING_WM_CHECK") is not None
+                    and self.property(self.root, "_NET_WORKAREA") is not None)
 
         wait_until(managing, WINDOW_MANAGER_TIMEOUT, "openbox to manage the screen")
 
@@ -319,90 +341,175 @@ class Session:
     def stop(self):
         for program in reversed(self.programs):
             program.stop()
+        if self.x is not None:
+            try:
+                self.x.close()
+            except Exception:  # the server may be gone already
+                pass
+            self.x = None
         end_process(self.window_manager, "openbox")
         end_process(self.server, "Xvfb")
         if self.directory:
             shutil.rmtree(self.directory, ignore_errors=True)
             self.directory = None
 
-    # --- the screen -------------------------------------------------------------------------
+    def alive(self):
+        return self.server is not None and self.server.poll() is None and self.x is not None
 
-    def tool(self, *arguments, **options):
-        return run_tool(list(arguments), env=self.env, **options)
+    # --- the server's data -----------------------------------------------------------------------
 
-    def root_property(self, name):
-        return window_property(self, "root", name)
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self.x.intern_atom(name)
+        return self._atoms[name]
+
+    def property(self, window, name):
+        """The value of one property of a window (a list of numbers, or bytes for text), or None
+        when it is not set or the window is gone."""
+        try:
+            value = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        except (xerror.BadWindow, xerror.BadAtom):
+            return None
+        if value is None:
+            return None
+        return value.value if isinstance(value.value, (bytes, str)) else list(value.value)
+
+    def window(self, window_id):
+        return self.x.create_resource_object("window", window_id)
 
     def work_area(self):
         """(left, top, width, height) the window manager leaves for windows; the whole screen without one."""
-        values = self.root_property("_NET_WORKAREA")
-        if values is None:
+        numbers = self.property(self.root, "_NET_WORKAREA")
+        if numbers is None:
             return (0, 0, self.width, self.height)
-        numbers = [int(v) for v in values.split(",")]
-        current = self.root_property("_NET_CURRENT_DESKTOP")
-        desktop = int(current) if current is not None else 0
+        current = self.property(self.root, "_NET_CURRENT_DESKTOP")
+        desktop = current[0] if current else 0
         return tuple(numbers[4 * desktop:4 * desktop + 4])
 
-    def screenshot(self):
-        return Image.from_ppm(self.tool("import", "-window", "root", "-depth", "8", "ppm:-").stdout)
+    def grab(self, left, top, width, height):
+        """A rectangle of the screen as an Image (GetImage of the root window)."""
+        reply = self.root.get_image(left, top, width, height, X.ZPixmap, 0xffffffff)
+        data = reply.data
+        check(len(data) == 4 * width * height,
+              f"GetImage gave {len(data)} bytes for {width} x {height} pixels of 32 bits")
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
+        return Image(width, height, bytes(rgb), left, top)
 
-    def pointer(self):
-        text = self.tool("xdotool", "getmouselocation").stdout.decode(errors="replace")
-        match = re.search(r"x:(-?\d+) y:(-?\d+)", text)
-        return (int(match.group(1)), int(match.group(2))) if match else None
+    def screenshot(self):
+        return self.grab(0, 0, self.width, self.height)
+
+    def windows(self, top=None):
+        """Every window below top (the root), depth first."""
+        found = []
+        pending = [top or self.root]
+        while pending:
+            try:
+                children = pending.pop().query_tree().children
+            except xerror.BadWindow:
+                continue
+            found += children
+            pending += children
+        return found
+
+    # --- input through XTest ---------------------------------------------------------------------
 
     def move_pointer(self, x, y):
-        # xdotool's --sync waits for the pointer to move, for seconds when it is already there.
-        if self.pointer() != (x, y):
-            self.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
+        self.x.sync()
+
+    def button(self, number, down):
+        xtest.fake_input(self.x, X.ButtonPress if down else X.ButtonRelease, number)
+        self.x.sync()
 
     def mouse_click(self, x, y, button=1):
         self.move_pointer(x, y)
-        self.tool("xdotool", "click", str(button))
+        self.button(button, True)
+        self.button(button, False)
+
+    def double_click(self, x, y, delay=0.12, button=1):
+        self.mouse_click(x, y, button)
+        time.sleep(delay)
+        self.mouse_click(x, y, button)
 
     def mouse_drag(self, start, end, button=1):
         self.move_pointer(*start)
-        self.tool("xdotool", "mousedown", str(button))
+        self.button(button, True)
         self.move_pointer(*end)
-        self.tool("xdotool", "mouseup", str(button))
+        self.button(button, False)
+
+    def keycode(self, name):
+        if name not in self._keycodes:
+            keysym = XK.string_to_keysym(name)
+            code = self.x.keysym_to_keycode(keysym) if keysym else 0
+            check(code, f"the X server's keyboard map has no key {name}")
+            self._keycodes[name] = code
+        return self._keycodes[name]
+
+    def key_event(self, name, down):
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, self.keycode(name))
+        self.x.sync()
 
     def key(self, *names):
-        self.tool("xdotool", "key", *names)
+        """Presses and releases each key in turn; "ctrl+a" holds the modifiers named before the key."""
+        for combination in names:
+            *modifiers, name = combination.split("+")
+            held = [MODIFIERS[m] for m in modifiers] + [name]
+            for each in held:
+                self.key_event(each, True)
+            for each in reversed(held):
+                self.key_event(each, False)
+
+    # --- client messages -------------------------------------------------------------------------
+
+    def send_protocol(self, window, protocol, *data):
+        """A WM_PROTOCOLS client message to a window, as a window manager sends it."""
+        values = [self.atom(protocol), *data]
+        message = xevent.ClientMessage(window=window, client_type=self.atom("WM_PROTOCOLS"),
+                                       data=(32, values + [0] * (5 - len(values))))
+        window.send_event(message, event_mask=0)
+        self.x.sync()
+
+    def ping(self, window, alive, timeout=ANSWER_TIMEOUT):
+        """Sends the window a _NET_WM_PING and waits for its answer: then the program has read every
+        event sent before. alive() fails when the program has ended; no answer in time fails too."""
+        if not self._watching_root:
+            # The program answers by sending the message on to the root window for its structure.
+            self.root.change_attributes(event_mask=X.StructureNotifyMask)
+            self._watching_root = True
+        self._serial = (self._serial + 1) & 0x7fffffff
+        self.send_protocol(window, "_NET_WM_PING", self._serial, window.id)
+        ping = self.atom("_NET_WM_PING")
+        deadline = time.monotonic() + timeout
+        while True:
+            while self.x.pending_events():
+                answer = self.x.next_event()
+                if (answer.type == X.ClientMessage and answer.client_type == self.atom("WM_PROTOCOLS")
+                        and answer.data[1][0] == ping and answer.data[1][1] & 0xffffffff == self._serial):
+                    return
+            alive()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Failure(f"the program has not answered for {timeout:.0f} s (is it hanging?)")
+            select.select([self.x.fileno()], [], [], min(left, 0.2))
+
+    # --- the clipboard ---------------------------------------------------------------------------
 
     def clipboard_targets(self):
-        result = self.tool("xclip", "-selection", "clipboard", "-t", "TARGETS", "-o", allow_failure=True)
+        result = run_tool(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=self.env,
+                          allow_failure=True)
         return result.stdout.decode(errors="replace").split() if result.returncode == 0 else []
 
     def clipboard_image(self, timeout=SETTLE_TIMEOUT):
         """The clipboard's picture (its image/png form), waiting until one is offered."""
         wait_until(lambda: "image/png" in self.clipboard_targets(), timeout, "a picture on the clipboard")
-        png = self.tool("xclip", "-selection", "clipboard", "-t", "image/png", "-o").stdout
+        png = run_tool(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"], env=self.env).stdout
         return Image.from_png_bytes(png)
 
     def start_program(self, executable, cwd, wrapper=None, env=None):
         program = Program(self, executable, cwd, wrapper, env)
         self.programs.append(program)
         return program
-
-
-def window_property(session, window, name):
-    """The value text of one property as xprop prints it, or None when it is not set. xprop writes
-    "NAME(TYPE) = value", or "NAME(WINDOW): window id # 0x..." for a window, and no type when unset."""
-    where = ["-root"] if window == "root" else ["-id", str(window)]
-    result = session.tool("xprop", *where, name, allow_failure=True)
-    text = result.stdout.decode(errors="replace").strip()
-    match = re.match(r"[^\s(:=]+\([^)]*\)\s*[=:]\s*(.*)$", text, re.S)
-    if result.returncode != 0 or not match:
-        return None
-    return match.group(1).strip()
-
-
-def window_info(session, window):
-    """xwininfo's fields of one window: absolute position, size and map state."""
-    text = session.tool("xwininfo", "-id", str(window)).stdout.decode(errors="replace")
-    fields = dict(re.findall(r"^\s*([A-Za-z][A-Za-z -]*?):\s+(.*)$", text, re.M))
-    return {"x": int(fields["Absolute upper-left X"]), "y": int(fields["Absolute upper-left Y"]),
-            "width": int(fields["Width"]), "height": int(fields["Height"]), "map_state": fields["Map State"]}
 
 
 class Program:
@@ -415,6 +522,7 @@ class Program:
         self.executable = executable
         self.wrapper = list(wrapper or ())
         self._own_pid = None
+        self._window = None
         self.log_path = session.path(f"program-{len(session.programs)}.log")
         log = open(self.log_path, "wb")
         try:
@@ -470,20 +578,24 @@ class Program:
     def ended(self):
         return self.process.poll() is not None
 
+    @property
+    def window(self):
+        """The program's window, found once (waiting up to a minute)."""
+        if self._window is None:
+            self._window = self.find_window()
+        return self._window
+
     def find_window(self, caption=CAPTION, timeout=WINDOW_TIMEOUT):
-        """The program's mapped top-level window whose caption is exactly `caption`."""
-        # xdotool takes a POSIX extended regular expression, where Python's re.escape is not portable.
-        pattern = "^" + re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", caption) + "$"
+        """The program's viewable top-level window whose caption is exactly `caption`."""
+        session = self.session
 
         def found():
             if self.ended():
                 raise Failure(f"the program ended ({self.process.returncode}) before its window appeared"
                               f"{indent(self.output())}")
-            result = self.session.tool("xdotool", "search", "--onlyvisible", "--name", pattern, allow_failure=True)
-            for word in result.stdout.split():
-                window = Window(self.session, int(word))
-                # xdotool matches by regular expression on either name; insist on the exact caption.
-                if window.caption() == caption:
+            for candidate in session.windows():
+                window = Window(session, candidate, self)
+                if window.caption() == caption and window.viewable():
                     return window
             return None
 
@@ -522,34 +634,51 @@ def indent(text, lines=20):
     return ("\n  " + "\n  ".join(rows)) if rows else ""
 
 
-class Window:
-    """One top-level client window; positions of clicks and pixels are in its client-area coordinates."""
+def text_of(value):
+    if value is None:
+        return None
+    return value.decode("utf-8", errors="replace") if isinstance(value, bytes) else str(value)
 
-    def __init__(self, session, window_id):
-        self.session, self.id = session, window_id
+
+class ProgramEnded(Exception):
+    pass
+
+
+class Window:
+    """One top-level client window; positions of clicks and pixels are in its client-area coordinates.
+    Input sent through it waits until the program has handled it, as a user's next step would."""
+
+    def __init__(self, session, window, program=None):
+        self.session, self.x_window, self.id = session, window, window.id
+        self.program = program
 
     def property(self, name):
-        return window_property(self.session, self.id, name)
+        return self.session.property(self.x_window, name)
 
     def caption(self):
-        value = self.property("_NET_WM_NAME") or self.property("WM_NAME")
-        if value is None or not (value.startswith('"') and value.endswith('"')):
-            return None
-        return value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+        return text_of(self.property("_NET_WM_NAME") or self.property("WM_NAME"))
+
+    def pid(self):
+        value = self.property("_NET_WM_PID")
+        return value[0] if value else None
+
+    def viewable(self):
+        try:
+            return self.x_window.get_attributes().map_state == X.IsViewable
+        except xerror.BadWindow:
+            return False
 
     def states(self):
-        value = self.property("_NET_WM_STATE")
-        return [s.strip() for s in value.split(",")] if value else []
+        return [self.session.x.get_atom_name(atom) for atom in self.property("_NET_WM_STATE") or ()]
 
     def frame_extents(self):
         """(left, right, top, bottom) of the window manager's frame; zeros without one."""
         value = self.property("_NET_FRAME_EXTENTS")
-        return tuple(int(v) for v in value.split(",")) if value else (0, 0, 0, 0)
+        return tuple(value) if value else (0, 0, 0, 0)
 
     def geometry(self):
         """(left, top, width, height) of the client area in screen coordinates."""
-        info = window_info(self.session, self.id)
-        return (info["x"], info["y"], info["width"], info["height"])
+        return screen_geometry(self.session, self.x_window)
 
     def outer_geometry(self):
         left, top, width, height = self.geometry()
@@ -560,19 +689,47 @@ class Window:
         left, top, _, _ = self.geometry()
         return (left + x, top + y)
 
-    def view(self):
-        """A fresh screenshot, read in client coordinates."""
-        image = self.session.screenshot()
-        return ClientView(image, self.geometry()[:2])
+    def view(self, box=None, origin=None):
+        """A fresh screenshot read in client coordinates: of the whole screen, or only of the client
+        rectangle box (faster). origin, when known, saves asking for the window's place."""
+        origin = origin or self.geometry()[:2]
+        if box is None:
+            return ClientView(self.session.screenshot(), origin)
+        left, top, width, height = box
+        return ClientView(self.session.grab(origin[0] + left, origin[1] + top, width, height), origin)
 
     def pixel(self, x, y):
         return self.view().pixel(x, y)
 
     def click(self, x, y, button=1):
         self.session.mouse_click(*self.to_screen(x, y), button=button)
+        self.settle()
 
     def drag(self, start, end, button=1):
         self.session.mouse_drag(self.to_screen(*start), self.to_screen(*end), button=button)
+        self.settle()
+
+    def key(self, *names):
+        """Key presses (X key names, "ctrl+a" with modifiers) for the window with the focus."""
+        self.session.key(*names)
+        self.settle()
+
+    def settle(self):
+        """Waits until the program has handled the input sent so far, and what it queued for itself
+        meanwhile: two _NET_WM_PING round trips. A program that ends on the input needs no wait."""
+        if self.program is None:
+            return
+        program = self.program
+
+        def alive():
+            if program.ended():
+                raise ProgramEnded()
+
+        try:
+            for _ in range(2):
+                self.ping(alive)
+        except ProgramEnded:
+            pass
 
     def wait_pixel(self, x, y, predicate, timeout=SETTLE_TIMEOUT, what=None):
         """Polls screenshots until predicate(colour at (x, y)) holds; returns that colour."""
@@ -618,8 +775,8 @@ class Window:
         self.wait_geometry(self.session.work_area(), outer=True, timeout=timeout)
 
     def expect(self, checks, timeout=SETTLE_TIMEOUT):
-        """Polls screenshots until every check (Pixel, AnyPixel) holds on one of them; on time-out
-        fails with every check that did not hold on the last one. Returns that view."""
+        """Polls screenshots until every check (anything with verify(view)) holds on one of them; on
+        time-out fails with every check that did not hold on the last one. Returns that view."""
         last = {}
 
         def all_hold():
@@ -635,43 +792,66 @@ class Window:
             raise Failure(f"{failure}; {len(wrong)} of {len(checks)} checks did not hold:\n    "
                           + "\n    ".join(wrong))
 
-    def frame_id(self):
+    def frame(self):
         """The window manager's frame: the ancestor of the client that is a child of the root."""
-        current = self.id
+        current = self.x_window
         while True:
-            text = self.session.tool("xwininfo", "-children", "-id", str(current)).stdout.decode(errors="replace")
-            root = int(re.search(r"Root window id: (0x[0-9a-f]+)", text).group(1), 16)
-            parent = int(re.search(r"Parent window id: (0x[0-9a-f]+)", text).group(1), 16)
-            if parent == root:
+            parent = current.query_tree().parent
+            if parent.id == self.session.root.id:
                 return current
             current = parent
 
     def close_box(self):
         """Screen centre of the close button in the title bar. openbox draws each title-bar button as a
         small square sub-window of its frame; with the title layout ending in C the rightmost is close."""
-        layout = openbox_title_layout()
-        check(layout.endswith("C"), f"openbox's title layout {layout!r} does not end with the close button")
-        frame = self.frame_id()
+        title_layout = openbox_title_layout()
+        check(title_layout.endswith("C"), f"openbox's title layout {title_layout!r} does not end with the close button")
         _, top, _, _ = self.geometry()
-        text = self.session.tool("xwininfo", "-tree", "-id", str(frame)).stdout.decode(errors="replace")
         buttons = []
-        for match in re.finditer(r"^\s*(0x[0-9a-f]+) .*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$",
-                                 text, re.M):
-            width, height, x, y = (int(g) for g in match.groups()[1:])
-            if width == height and 6 <= width <= 40 and y + height <= top:
-                buttons.append((x, y, width, int(match.group(1), 16)))
-        viewable = [b for b in buttons if window_info(self.session, b[3])["map_state"] == "IsViewable"]
-        check(viewable, "found no title-bar buttons in the window manager's frame")
-        x, y, size, _ = max(viewable)
+        for child in self.session.windows(self.frame()):
+            try:
+                x, y, width, height = screen_geometry(self.session, child)
+                viewable = child.get_attributes().map_state == X.IsViewable
+            except xerror.BadWindow:
+                continue
+            if viewable and width == height and 6 <= width <= 40 and y + height <= top:
+                buttons.append((x, y, width))
+        check(buttons, "found no title-bar buttons in the window manager's frame")
+        x, y, size = max(buttons)
         return (x + size // 2, y + size // 2)
 
+    def wait_still(self, span=0.6, timeout=SETTLE_TIMEOUT):
+        """Waits until the window with its frame has kept its place and size for span seconds (longer
+        than openbox's double-click time, so that a click after it starts afresh); returns them."""
+        seen = {"outer": None, "since": None}
+
+        def still():
+            outer, now = self.outer_geometry(), time.monotonic()
+            if outer != seen["outer"]:
+                seen["outer"], seen["since"] = outer, now
+            return outer if now - seen["since"] >= span else None
+
+        return wait_until(still, timeout, "the window to stand still", interval=0.05)
+
     def click_close_box(self):
+        # The window manager or the program may still be moving a window just restored.
+        self.wait_still()
         self.session.mouse_click(*self.close_box())
 
     def send_delete(self):
         """Asks the program to close the window as a window manager would: a WM_DELETE_WINDOW message.
-        Needed where no window manager runs; xdotool's windowclose would destroy the window instead."""
-        send_delete_window(self.session.display, self.id)
+        Needed where no window manager runs; destroying the window would not ask the program."""
+        self.session.send_protocol(self.x_window, "WM_DELETE_WINDOW", X.CurrentTime)
+
+    def ping(self, alive, timeout=ANSWER_TIMEOUT):
+        self.session.ping(self.x_window, alive, timeout)
+
+
+def screen_geometry(session, window):
+    """(left, top, width, height) of a window's inside on the screen."""
+    size = window.get_geometry()
+    place = session.root.translate_coords(window, 0, 0)
+    return (place.x, place.y, size.width, size.height)
 
 
 def openbox_title_layout():
@@ -685,43 +865,3 @@ def openbox_title_layout():
         if match:
             return match.group(1)
     return "NLIMC"  # openbox's built-in default
-
-
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-def send_delete_window(display_name, window):
-    name = ctypes.util.find_library("X11") or "libX11.so.6"
-    try:
-        xlib = ctypes.CDLL(name)
-    except OSError:
-        raise Failure("libX11 is not available to send WM_DELETE_WINDOW")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                ctypes.POINTER(_Event)]
-    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = xlib.XOpenDisplay(display_name.encode())
-    check(connection, f"cannot open the display {display_name}")
-    try:
-        event = _Event()
-        event.xclient.type = 33  # ClientMessage
-        event.xclient.window = window
-        event.xclient.message_type = xlib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
-        event.xclient.format = 32
-        event.xclient.data[0] = xlib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        event.xclient.data[1] = 0  # CurrentTime
-        check(xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)), "XSendEvent failed")
-        xlib.XSync(connection, 0)
-    finally:
-        xlib.XCloseDisplay(connection)

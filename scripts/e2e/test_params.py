@@ -6,59 +6,25 @@ import math
 
 import layout
 import model
-from scenarios_run import (ELLIPSE_PANEL, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, GREY, INCLINATION_90, PLANET,
-                           SCENE_GROUND, SCENE_SIZE, SILVER, START, START_MASS, STAR, STOP_OR_WEITER,
-                           STOP_OR_WEITER_BOX, NoPathDots, NoPixel, PathDots, all_points, caption_width, circle_dots,
-                           curve_right_of, disc_boxes, far_from, grown, in_diagram, in_scene, inside, star_box,
-                           wait_caption)
-from xsession import AnyPixel, Pixel, check, colour_text, scenario, wait_until
+from helpers import (CIRCLE, EDIT1, EDIT2, ELLIPSE, ELLIPSE_PANEL, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, GREY,
+                     INCLINATION_90, INCLINATION_BAR, MASS_BAR, PLANET, SCENE_GROUND, SCENE_SIZE, SILVER, START,
+                     START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT, NoPathDots,
+                     NoPixel, PathDots, ScreenDiagram, Unchanged, all_points, circle_dots, click_and_wait_text,
+                     curve_right_of, disc_boxes, far_from, grown, in_scene, inside, on_indicator, region, right_arrow,
+                     left_arrow, star_box, started, wait_caption)
+from xsession import AnyPixel, Pixel, check, colour_text
 
-
-def on_indicator(name, dx):
-    """A radio button's click point: dx in from its left, on its middle row, on the round indicator."""
-    left, top, _, height = layout.window_bounds(name)
-    return (left + dx, top + height // 2)
-
-
-INCLINATION_BAR = layout.window_bounds("ScrollBar1")
-MASS_BAR = layout.window_bounds("ScrollBar2")
-EDIT1 = layout.window_bounds("Edit1")
-EDIT2 = layout.window_bounds("Edit2")
 DIAGRAM_CONTROL = layout.window_bounds("Image1")
-CIRCLE = on_indicator("RadioButton3", 10)
-ELLIPSE = on_indicator("RadioButton4", 10)
 FRAME_VISIBLE = on_indicator("RadioButton1", 8)
 FRAME_HIDDEN = on_indicator("RadioButton2", 8)
-TURN_BUTTON = layout.centre("Button10")  # Drehen, and Zurückdrehen in its place
-TURN_BOX = layout.window_bounds("Button10")
 ARROW = layout.bounds("Image3")  # the turning arrows' picture in the scene (Image4 lies at the same place)
 BARYCENTRE_MARK = (*in_scene(248, 248), 4, 4)  # where the blue ring lies, on the star disc
-TURN_TIMEOUT = 60.0
 
 ECCENTRICITY, PERIASTRON_ANGLE = 0.4, -3.14
 
 
-def left_arrow(bar):
-    return (bar[0] + 5, bar[1] + bar[3] // 2)
-
-
-def right_arrow(bar):
-    return (bar[0] + bar[2] - 5, bar[1] + bar[3] // 2)
-
-
 def blue(colour):
     return colour[2] >= 200 and max(colour[:2]) <= 80
-
-
-def region(view, box):
-    return [colour for _, colour in view.pixels(*box)]
-
-
-def click_and_wait_text(window, click, box, what):
-    """Clicks, then waits until the edit field's pixels change: the new value is shown."""
-    before = region(window.view(), box)
-    window.click(*click)
-    wait_until(lambda: region(window.view(), box) != before, 30.0, what, interval=0.1)
 
 
 class Disc:
@@ -127,22 +93,8 @@ def turned_view_angle():
     return angle
 
 
-def started(window, *checks):
-    """Waits until the maximised window shows its start-up scene (and whatever checks say), and
-    returns that view with the widths of the Stop and Drehen captions, by which their later
-    captions are told apart."""
-    window.wait_maximised()
-    view = window.expect([*checks, Pixel("star disc after start", *in_scene(232, 250), STAR)])
-    stop_width = caption_width(view, STOP_OR_WEITER_BOX)
-    turn_width = caption_width(view, TURN_BOX)
-    check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
-    return view, stop_width, turn_width
-
-
-@scenario("params")
-def parameters(context):
+def test_params(window):
     """Mass and inclination arrows, Ellipsenbahn, the plane frame and the turn, against the formulas."""
-    window = context.window
     tilt = INCLINATION_90
     start_view, stop_width, turn_width = started(
         window, Disc("planet disc after start", (432, 250), model.planet_radius(START_MASS)))
@@ -159,7 +111,7 @@ def parameters(context):
     # A run leaves a curve; the inclination arrow must clear it and re-project the path.
     clean = region(start_view, DIAGRAM_CONTROL)
     window.click(*START)
-    diagram_clean = _ScreenDiagram(start_view)
+    diagram_clean = ScreenDiagram(start_view)
     curve_right_of(window, diagram_clean, 40)
     window.click(*STOP_OR_WEITER)
     wait_caption(window, STOP_OR_WEITER_BOX, lambda width: width >= stop_width + 5, "Weiter to be offered")
@@ -169,7 +121,7 @@ def parameters(context):
     click_and_wait_text(window, left_arrow(INCLINATION_BAR), EDIT1, "the inclination field to change")
     tilt = model.inclination(89)
     tilted_view = window.expect([
-        _Unchanged("diagram after the inclination change (the curve must be gone)", DIAGRAM_CONTROL, clean),
+        Unchanged("diagram after the inclination change (the curve must be gone)", DIAGRAM_CONTROL, clean),
         NoPixel("barycentre mark at 89 degrees", *BARYCENTRE_MARK, blue, "blue"),
         PathDots("circle path at 89 degrees", circle_dots(mass, tilt), disc_boxes),
     ])
@@ -177,7 +129,7 @@ def parameters(context):
     tilt = INCLINATION_90
     upright_view = window.expect([
         PathDots("circle path back at 90 degrees", circle_dots(mass, tilt), disc_boxes),
-        _Unchanged("inclination field back at 90 (as at start)", EDIT1, region(start_view, EDIT1)),
+        Unchanged("inclination field back at 90 (as at start)", EDIT1, region(start_view, EDIT1)),
     ])
     # From 89 to 90 degrees the star moves by far less than a pixel, so normally it stays put and the
     # mark stays visible; only if it did step to the next pixel may its repaint have wiped the mark.
@@ -247,29 +199,3 @@ def parameters(context):
         NoPathDots("side view's line after the turn back", far_from(all_points(side), all_points(front_circle), 3),
                    disc_boxes),
     ])
-
-
-class _ScreenDiagram:
-    """The clean diagram as the screen showed it at start, read like a picture (diagram coordinates)."""
-
-    def __init__(self, view):
-        self.view = view
-
-    def pixel(self, x, y):
-        return self.view.pixel(*in_diagram(x, y))
-
-
-class _Unchanged:
-    """A client rectangle must look exactly as it did on an earlier view."""
-
-    def __init__(self, label, box, before):
-        self.label, self.box, self.before = label, box, before
-
-    def verify(self, view):
-        now = region(view, self.box)
-        changed = [i for i, (a, b) in enumerate(zip(now, self.before)) if a != b]
-        if changed:
-            width = self.box[2]
-            where = [(self.box[0] + i % width, self.box[1] + i // width) for i in changed[:4]]
-            return f"{self.label}: {len(changed)} pixels differ from before, e.g. client {where}"
-        return None

@@ -11,23 +11,21 @@ the XTest extension directly; a _NET_WM_PING round trip after each action keeps 
 what the program has handled."""
 
 import collections
-import ctypes
-import ctypes.util
 import os
 import random
 import re
 import secrets
-import select
 import time
 
+import pytest
+
 import layout
-from scenarios_params import (CIRCLE, EDIT1, EDIT2, INCLINATION_BAR, MASS_BAR, TURN_BOX, TURN_BUTTON, TURN_TIMEOUT,
-                              _ScreenDiagram, _Unchanged, left_arrow, region, right_arrow, started)
-from scenarios_run import (BACK, CLIPBOARD_BOX, DIAGRAM, DIAGRAM_SIZE, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, ENDE,
-                           INFO_PAGE, INFO_PAGE_COLOUR, SCENE, SCENE_SIZE, START, START_MASS, STOP_OR_WEITER,
-                           STOP_OR_WEITER_BOX, caption_width, has_focus, curve_right_of, diagram_on_screen, new_black,
-                           wait_caption)
-from xsession import Failure, _Event, check, scenario, wait_until
+from helpers import (BACK, CIRCLE, CLIPBOARD_BOX, DIAGRAM, DIAGRAM_SIZE, EDIT1, EDIT2, ELLIPSE_PANEL_COLOUR,
+                     ELLIPSE_PANEL_PROBE, ENDE, INCLINATION_BAR, INFO_PAGE, INFO_PAGE_COLOUR, MASS_BAR, SCENE,
+                     SCENE_SIZE, START, START_MASS, STOP_OR_WEITER, STOP_OR_WEITER_BOX, TURN_BOX, TURN_BUTTON,
+                     TURN_TIMEOUT, ScreenDiagram, Unchanged, caption_width, curve_right_of, diagram_on_screen,
+                     has_focus, left_arrow, new_black, region, right_arrow, started, wait_caption)
+from xsession import Failure, check, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -40,7 +38,6 @@ CI_SEED = 20261221
 DEFAULT_DURATION = 180.0
 CHECK_INTERVAL = 2.0
 PROGRESS_INTERVAL = 30.0
-ANSWER_TIMEOUT = 60.0
 SLOW_ACTION = 1.5
 EXIT_TIMEOUT = 120.0  # the leak check at exit takes a while under the sanitizers
 
@@ -115,173 +112,6 @@ SETUPS = (
 
 def forbidden(x, y):
     return FORBIDDEN[0] <= x <= FORBIDDEN[2] and FORBIDDEN[1] <= y <= FORBIDDEN[3]
-
-
-# --- the X server, directly --------------------------------------------------------------------
-
-
-class _ImageFunctions(ctypes.Structure):
-    _fields_ = [("create_image", ctypes.c_void_p), ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p)),
-                ("get_pixel", ctypes.c_void_p), ("put_pixel", ctypes.c_void_p), ("sub_image", ctypes.c_void_p),
-                ("add_pixel", ctypes.c_void_p)]
-
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
-                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
-                ("obdata", ctypes.c_void_p), ("f", _ImageFunctions)]
-
-
-_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-CLIENT_MESSAGE = 33
-STRUCTURE_NOTIFY_MASK = 1 << 17
-Z_PIXMAP = 2
-
-
-class Grab:
-    """A rectangle of the screen read in client coordinates: pixel(x, y) and pixels(...) as (r, g, b),
-    like the harness's views, so that its helpers read it too."""
-
-    def __init__(self, data, bytes_per_line, box, origin):
-        self.data, self.stride, self.box, self.origin = data, bytes_per_line, box, origin
-
-    def pixel(self, x, y):
-        left, top, width, height = self.box
-        if not (left <= x < left + width and top <= y < top + height):
-            raise Failure(f"client pixel ({x}, {y}) lies outside the grabbed {self.box}")
-        at = (y - top) * self.stride + 4 * (x - left)  # 32-bit pixels, blue first
-        return (self.data[at + 2], self.data[at + 1], self.data[at])
-
-    def pixels(self, left, top, width, height):
-        for y in range(top, top + height):
-            for x in range(left, left + width):
-                yield (x, y), self.pixel(x, y)
-
-
-class Display:
-    """An Xlib connection of our own: XTest input, screen rectangles and a round trip through the
-    program's event loop. X errors (a window gone meanwhile) are ignored instead of ending Python."""
-
-    def __init__(self, name):
-        def library(short, fallback):
-            try:
-                return ctypes.CDLL(ctypes.util.find_library(short) or fallback)
-            except OSError:
-                raise Failure(f"{fallback} is not available (scripts/install-deps.sh installs it)")
-
-        x = self.xlib = library("X11", "libX11.so.6")
-        t = self.xtest = library("Xtst", "libXtst.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XInternAtom.restype = ctypes.c_ulong
-        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        for name_ in ("XFlush", "XPending", "XConnectionNumber", "XCloseDisplay"):
-            getattr(x, name_).argtypes = [ctypes.c_void_p]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
-        x.XStringToKeysym.restype = ctypes.c_ulong
-        x.XStringToKeysym.argtypes = [ctypes.c_char_p]
-        x.XKeysymToKeycode.restype = ctypes.c_ubyte
-        x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        x.XGetImage.restype = ctypes.POINTER(_XImage)
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XSetErrorHandler.restype = ctypes.c_void_p
-        x.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
-        t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
-        t.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-
-        self._handler = _ERROR_HANDLER(lambda _display, _error: 0)  # kept alive with the connection
-        x.XSetErrorHandler(self._handler)
-        self.connection = x.XOpenDisplay(name.encode())
-        check(self.connection, f"cannot open the display {name}")
-        self.root = x.XDefaultRootWindow(self.connection)
-        self.protocols = x.XInternAtom(self.connection, b"WM_PROTOCOLS", 0)
-        self.ping_atom = x.XInternAtom(self.connection, b"_NET_WM_PING", 0)
-        # The program answers a ping by sending it on to the root window with this mask.
-        x.XSelectInput(self.connection, self.root, STRUCTURE_NOTIFY_MASK)
-        x.XSync(self.connection, 0)
-        self.serial = 0x5e000000
-        self.keycodes = {}
-
-    def close(self):
-        if self.connection:
-            self.xlib.XCloseDisplay(self.connection)
-            self.connection = None
-
-    def flush(self):
-        self.xlib.XFlush(self.connection)
-
-    def move(self, x, y):
-        self.xtest.XTestFakeMotionEvent(self.connection, -1, x, y, 0)
-        self.flush()
-
-    def button(self, number, down):
-        self.xtest.XTestFakeButtonEvent(self.connection, number, 1 if down else 0, 0)
-        self.flush()
-
-    def keycode(self, name):
-        if name not in self.keycodes:
-            code = self.xlib.XKeysymToKeycode(self.connection, self.xlib.XStringToKeysym(name.encode()))
-            check(code, f"the X server's keyboard map has no key {name}")
-            self.keycodes[name] = code
-        return self.keycodes[name]
-
-    def key(self, name, down):
-        self.xtest.XTestFakeKeyEvent(self.connection, self.keycode(name), 1 if down else 0, 0)
-        self.flush()
-
-    def ping(self, window, alive, timeout=ANSWER_TIMEOUT):
-        """Sends the window a _NET_WM_PING and waits for its answer: the program has read every event
-        sent before. Fails when alive() says the program ended or when no answer comes."""
-        self.serial = (self.serial + 1) & 0x7fffffff
-        event = _Event()
-        event.xclient.type = CLIENT_MESSAGE
-        event.xclient.window = window
-        event.xclient.message_type = self.protocols
-        event.xclient.format = 32
-        event.xclient.data[0] = self.ping_atom
-        event.xclient.data[1] = self.serial
-        event.xclient.data[2] = window
-        self.xlib.XSendEvent(self.connection, window, 0, 0, ctypes.byref(event))
-        self.flush()
-        deadline = time.monotonic() + timeout
-        descriptor = self.xlib.XConnectionNumber(self.connection)
-        while True:
-            while self.xlib.XPending(self.connection):
-                answer = _Event()
-                self.xlib.XNextEvent(self.connection, ctypes.byref(answer))
-                if (answer.type == CLIENT_MESSAGE and answer.xclient.message_type == self.protocols
-                        and answer.xclient.data[0] == self.ping_atom
-                        and answer.xclient.data[1] & 0xffffffff == self.serial):
-                    return
-            alive()
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise Failure(f"the program has not answered for {timeout:.0f} s (is it hanging?)")
-            select.select([descriptor], [], [], min(left, 0.2))
-
-    def grab(self, box, origin):
-        """The client rectangle box of a window whose client area starts at origin on the screen."""
-        left, top, width, height = box
-        image = self.xlib.XGetImage(self.connection, self.root, origin[0] + left, origin[1] + top, width, height,
-                                    0xffffffff, Z_PIXMAP)
-        check(image, f"could not read the screen at client {box}")
-        try:
-            contents = image.contents
-            check(contents.bits_per_pixel == 32, f"expected 32-bit pixels, got {contents.bits_per_pixel}")
-            data = ctypes.string_at(contents.data, contents.bytes_per_line * height)
-            return Grab(data, contents.bytes_per_line, box, origin)
-        finally:
-            image.contents.f.destroy_image(ctypes.cast(image, ctypes.c_void_p))
 
 
 # --- what is on the screen ---------------------------------------------------------------------
@@ -536,9 +366,10 @@ class Plan:
 class Monkey:
     """Carries out the actions of a plan on the window and watches the program meanwhile."""
 
-    def __init__(self, context, display, log):
-        self.context, self.display, self.log = context, display, log
-        self.window = context.window
+    def __init__(self, program, log):
+        self.program, self.log = program, log
+        self.session = program.session
+        self.window = program.window
         self.origin = self.window.geometry()[:2]
         self.client = self.window.geometry()
         self.kinds = collections.Counter()
@@ -551,14 +382,14 @@ class Monkey:
     # -- the program
 
     def alive(self):
-        program = self.context.program
+        program = self.program
         if program.ended():
             raise Failure(f"the program ended during the random actions, status {program.process.returncode}"
                           f"{output_text(program.output())}")
 
     def answered(self, rounds=1):
         for _ in range(rounds):
-            self.display.ping(self.window.id, self.alive)
+            self.window.ping(self.alive)
 
     def settled(self):
         """After this the program has handled every input sent and painted what followed from it: its
@@ -568,7 +399,7 @@ class Monkey:
         self.answered(3)
 
     def grab(self, box):
-        return self.display.grab(box, self.origin)
+        return self.window.view(box, self.origin)
 
     def screen(self, box=None):
         return self.grab(box or (0, 0, self.client[2], self.client[3]))
@@ -585,17 +416,17 @@ class Monkey:
         for step in action.steps:
             kind = step[0]
             if kind == "move":
-                self.display.move(*self.to_screen(step[1], step[2]))
+                self.session.move_pointer(*self.to_screen(step[1], step[2]))
             elif kind == "down":
-                self.display.button(step[1], True)
+                self.session.button(step[1], True)
             elif kind == "up":
-                self.display.button(step[1], False)
+                self.session.button(step[1], False)
             elif kind == "key":
-                self.press(step[1])
+                self.session.key(step[1])
             elif kind == "hold":
-                self.display.key(step[1], True)
+                self.session.key_event(step[1], True)
                 time.sleep(step[2])
-                self.display.key(step[1], False)
+                self.session.key_event(step[1], False)
             elif kind == "space":
                 self.guarded_space(step[1])
             elif kind == "sleep":
@@ -607,14 +438,6 @@ class Monkey:
             else:
                 raise ValueError(f"unknown step {step}")
         self.answered()
-
-    def press(self, key):
-        *modifiers, name = key.split("+")
-        names = [{"shift": "Shift_L", "ctrl": "Control_L"}[m] for m in modifiers] + [name]
-        for each in names:
-            self.display.key(each, True)
-        for each in reversed(names):
-            self.display.key(each, False)
 
     def guarded_space(self, key):
         """Space, Return and Enter press the button with the focus, and Tab may have put ENDE there.
@@ -632,17 +455,17 @@ class Monkey:
                 self.note("space held back: ENDE has the focus")
                 self.notes["space held back"] += 1
                 return
-        self.press(key)
+        self.session.key(key)
         self.notes["space pressed"] += 1
 
     def drag(self, start, end, steps):
-        self.display.move(*self.to_screen(*start))
-        self.display.button(1, True)
+        self.session.move_pointer(*self.to_screen(*start))
+        self.session.button(1, True)
         for i in range(1, steps + 1):
             point = (start[0] + (end[0] - start[0]) * i // steps, start[1] + (end[1] - start[1]) * i // steps)
-            self.display.move(*self.to_screen(*point))
+            self.session.move_pointer(*self.to_screen(*point))
             time.sleep(0.01)
-        self.display.button(1, False)
+        self.session.button(1, False)
 
     def drag_thumb(self, name, dx, dy, steps):
         bar = BARS[name]
@@ -672,7 +495,7 @@ class Monkey:
         """Every few seconds: the program still runs, has written nothing, its window is in place;
         and what state it shows is counted."""
         self.alive()
-        output = self.context.program.output()
+        output = self.program.output()
         check(not output.strip(), f"the program wrote to its output during the random actions (action "
                                   f"{self.actions - 1} or before){output_text(output)}")
         check(self.window.geometry() == self.client,
@@ -740,9 +563,8 @@ def output_text(output, lines=60):
 def back_to_a_known_state(window, start_view, stop_width, turn_width):
     """Without ENDE: no menu or message open, no info page, no turn, no run, the circular orbit, the
     scene unturned, and inclination, mass and scale where they were at start."""
-    session = window.session
-    session.key("Escape")
-    session.key("Escape")
+    window.key("Escape")
+    window.key("Escape")
     window.click(1100, 900)  # the window's bare background closes a menu that is still open
     view = window.view()
     if info_shown(view):
@@ -763,24 +585,24 @@ def back_to_a_known_state(window, start_view, stop_width, turn_width):
     # Each bar is moved at least one step, which also restores the clean diagram. The arrow buttons
     # step the mass up: the arrow keys of a scroll bar need not go the way their names say.
     window.click(*left_arrow(INCLINATION_BAR))
-    session.key("End")
+    window.key("End")
     window.click(*left_arrow(MASS_BAR))
-    session.key("Home")
+    window.key("Home")
     for _ in range(START_MASS - 1):
         window.click(*right_arrow(MASS_BAR))
     window.click(TRACK_COLUMN, TRACK_BOX[1] + 2)
-    session.key("Home", "Down", "Down")
+    window.key("Home", "Down", "Down")
     view = window.expect([
-        _Unchanged("inclination field back at 90", EDIT1, region(start_view, EDIT1)),
-        _Unchanged("mass field back at 10", EDIT2, region(start_view, EDIT2)),
+        Unchanged("inclination field back at 90", EDIT1, region(start_view, EDIT1)),
+        Unchanged("mass field back at 10", EDIT2, region(start_view, EDIT2)),
     ])
     wait_until(lambda: track_thumb(window.view()) == track_thumb(start_view), 30.0,
                f"the track bar's thumb back at y {track_thumb(start_view)}")
 
 
-def check_start_stop_ende(context, start_view, stop_width):
-    window = context.window
-    clean = _ScreenDiagram(start_view)
+def check_start_stop_ende(program, start_view, stop_width):
+    window = program.window
+    clean = ScreenDiagram(start_view)
     view = window.view()
     left_over = new_black(lambda x, y: diagram_on_screen(view, x, y), clean, range(41, 420), range(100, 300))
     check(not left_over, f"the diagram is not clean before Start: {len(left_over)} black pixels beyond the clean "
@@ -795,11 +617,11 @@ def check_start_stop_ende(context, start_view, stop_width):
     later = window.view()
     grown = sum(a != b for a, b in zip(stopped, region(later, diagram)))
     check(not grown, f"after Stop the diagram still changes: {grown} pixels differ half a second later")
-    output = context.program.output()
+    output = program.output()
     check(not output.strip(), f"the program wrote to its output{output_text(output)}")
     window.click(*ENDE)
-    status = context.program.wait_exit(timeout=EXIT_TIMEOUT)
-    output = context.program.output()
+    status = program.wait_exit(timeout=EXIT_TIMEOUT)
+    output = program.output()
     check(not SANITIZER_REPORT.search(output), f"a sanitizer reported an error{output_text(output)}")
     check(status == 0, f"ENDE ended the program with status {status}, expected 0{output_text(output)}")
     check(not output.strip(), f"the program wrote to its output{output_text(output)}")
@@ -849,40 +671,30 @@ def sanitizer_build(executable):
         return b"__asan_init" in f.read()
 
 
-def start_under_sanitizers(context):
-    """The harness has started the program with the session's variables; this one needs the
-    sanitizers' own as well, so it starts it again with them."""
-    context.program.stop()
-    context.program = context.session.start_program(context.executable, ROOT, env=SANITIZER_ENV)
-
-
-@scenario("random-use", default=False)
-def random_use(context):
+@pytest.mark.random_use
+def test_random_use(session, program_path, artifact):
     """Seeded random use of every control under the sanitizers; then Start, Stop and ENDE still work."""
     settings = Settings(os.environ)
-    repeat = settings.repeat_command(context.executable)
+    repeat = settings.repeat_command(program_path)
     print(f"e2e: random-use: seed {settings.seed}, {settings.duration:g} s; to repeat: {repeat}", flush=True)
-    log_path = context.artifact("actions.log")
+    log_path = artifact("actions.log")
     monkey = None
     try:
-        check(sanitizer_build(context.executable),
-              f"{context.executable} is not built with the sanitizers; random-use runs build-asan/app/Sternpendel "
+        check(sanitizer_build(program_path),
+              f"{program_path} is not built with the sanitizers; random-use runs build-asan/app/Sternpendel "
               "(make build-asan)")
-        start_under_sanitizers(context)
-        window = context.window
+        # The sanitizers' own variables on top of the session's.
+        program = session.start_program(program_path, ROOT, env=SANITIZER_ENV)
+        window = program.window
         start_view, stop_width, turn_width = started(window)
         check(track_thumb(start_view) is not None, "no thumb seen on the track bar after start")
-        display = Display(context.session.display)
-        try:
-            with open(log_path, "w", buffering=1) as log:
-                log.write(f"# random-use, seed {settings.seed}, {settings.duration:g} s; repeat: {repeat}\n")
-                monkey = Monkey(context, display, log)
-                elapsed = monkey.run(Plan(settings.seed, monkey.client[2:]), settings.duration, settings.actions)
-        finally:
-            display.close()
+        with open(log_path, "w", buffering=1) as log:
+            log.write(f"# random-use, seed {settings.seed}, {settings.duration:g} s; repeat: {repeat}\n")
+            monkey = Monkey(program, log)
+            elapsed = monkey.run(Plan(settings.seed, monkey.client[2:]), settings.duration, settings.actions)
         print(monkey.summary(elapsed), flush=True)
         back_to_a_known_state(window, start_view, stop_width, turn_width)
-        check_start_stop_ende(context, start_view, stop_width)
+        check_start_stop_ende(program, start_view, stop_width)
     except Failure as failure:
         where = f", at action {monkey.actions}" if monkey else ""
         log = f"\n  the actions: {os.path.relpath(log_path, ROOT)}" if monkey else ""

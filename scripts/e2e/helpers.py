@@ -1,13 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Running the orbit as a user does: Start, Stop, Weiter, the clipboard copy of the diagram, the
-info page and ENDE, with the curve and the dotted path read back against model.py.
-
-The helpers at the top (scene and diagram coordinates, path-dot and disc checks, caption widths)
-are shared with scenarios_params.py."""
+"""What several scenarios share: the colours and places of the window's pictures and controls
+(places, sizes and control colours from the layout table), reading captions, focus frames, path
+dots, discs and the curve off the screen, and the steps a user takes to reach a state."""
 
 import layout
 import model
-from xsession import AnyPixel, Failure, Pixel, check, colour_near, colour_text, scenario, wait_until
+from xsession import Failure, Pixel, check, colour_text, wait_until
 
 # Colours the program draws or its pictures hold; the controls' own come from the layout table.
 BLACK = (0, 0, 0)
@@ -96,28 +94,12 @@ def wait_caption(window, box, predicate, what, timeout=30.0):
         raise Failure(f"{failure}; the caption in {box} is {seen[0]} pixels wide" if seen else str(failure))
 
 
-def row_matches(view, y, left, right, colour):
-    """Client x positions in [left, right) of one row whose pixel is exactly colour (fast byte search)."""
-    image = view.image
-    sy = view.origin[1] + y
-    start = 3 * (sy * image.width + view.origin[0] + left)
-    row = image.data[start:start + 3 * (right - left)]
-    pattern = bytes(colour)
-    found, at = [], row.find(pattern)
-    while at >= 0:
-        if at % 3 == 0:
-            found.append(left + at // 3)
-            at = row.find(pattern, at + 3)
-        else:
-            at = row.find(pattern, at + 1)
-    return found
-
 
 def star_box(view):
     """Scene rectangle (left, top, right, bottom) of the yellow star disc, or None."""
     xs, ys = [], []
     for y in range(SCENE_SIZE[1]):
-        hits = row_matches(view, SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], STAR)
+        hits = view.row_matches(SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], STAR)
         if hits:
             xs += [hits[0], hits[-1]]
             ys.append(y)
@@ -131,7 +113,7 @@ def planet_box(view):
     single pixels on a thin curve and never fill one), or None when the disc is hidden."""
     rows = {}
     for y in range(SCENE_SIZE[1]):
-        hits = row_matches(view, SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], PLANET)
+        hits = view.row_matches(SCENE[1] + y, SCENE[0], SCENE[0] + SCENE_SIZE[0], PLANET)
         rows[y] = set(hits)
     xs, ys = [], []
     for y in range(1, SCENE_SIZE[1] - 1):
@@ -277,119 +259,75 @@ def clipboard_picture(session, unlike=None, timeout=30.0):
     return wait_until(fresh, timeout, "a new picture on the clipboard", interval=0.2)
 
 
-def check_curve(picture, clean, tilt, mass):
-    """The circular curve in picture against the formulas; returns the points checked (X, Y)."""
-    drawn = new_black(picture.pixel, clean, range(DIAGRAM_SIZE[0]), range(DIAGRAM_SIZE[1]))
-    check(drawn, "curve: the clipboard picture holds no curve pixel beyond the clean picture")
-    last_x = max(x for x, _ in drawn)
-    points, wrong, tick = [], [], 1
-    segments = [((model.DIAGRAM_ORIGIN[0],), (model.DIAGRAM_ORIGIN[1],))]
-    while True:
-        xs, ys = model.diagram_point(tick, tilt, mass)
-        segments.append((xs, ys))
-        if max(xs) > last_x - 1:
-            break
-        options = [(x, y) for x in xs for y in ys]
-        if not all(clean.pixel(*p) == BLACK for p in options):  # on the axes the check would say nothing
-            if any(picture.pixel(*p) == BLACK for p in options):
-                points.append(next(p for p in options if picture.pixel(*p) == BLACK))
-            else:
-                wrong.append((tick, options[0]))
-        tick += 1
-    check(len(points) + len(wrong) >= 10, f"curve: only {len(points) + len(wrong)} points to check up to x {last_x}")
-    check(not wrong, f"curve: {len(wrong)} tick points are not black, e.g. (tick, point) {wrong[:4]}")
-    # Every black pixel the curve added must lie on the box of one segment between consecutive points.
-    boxes = [(min(a[0]) - 1, min(a[1] + b[1]) - 1, max(b[0]) + 1, max(a[1] + b[1]) + 1)
-             for a, b in zip(segments, segments[1:])]
-    stray = [p for p in drawn if not any(inside(p, box) for box in boxes)]
-    check(not stray, f"curve: {len(stray)} black pixels off the computed curve, e.g. {stray[:4]}")
-    return points
+def on_indicator(name, dx):
+    """A radio button's click point: dx in from its left, on its middle row, on the round indicator."""
+    left, top, _, height = layout.window_bounds(name)
+    return (left + dx, top + height // 2)
 
 
-@scenario("run-control")
-def run_control(context):
-    """Start, Stop, Weiter, Clipboard, Info, Zurück, ENDE: the curve against the formulas."""
-    window, session = context.window, context.session
+INCLINATION_BAR = layout.window_bounds("ScrollBar1")
+MASS_BAR = layout.window_bounds("ScrollBar2")
+EDIT1 = layout.window_bounds("Edit1")
+EDIT2 = layout.window_bounds("Edit2")
+CIRCLE = on_indicator("RadioButton3", 10)
+ELLIPSE = on_indicator("RadioButton4", 10)
+TURN_BUTTON = layout.centre("Button10")  # Drehen, and Zurückdrehen in its place
+TURN_BOX = layout.window_bounds("Button10")
+TURN_TIMEOUT = 60.0
+
+
+def left_arrow(bar):
+    return (bar[0] + 5, bar[1] + bar[3] // 2)
+
+
+def right_arrow(bar):
+    return (bar[0] + bar[2] - 5, bar[1] + bar[3] // 2)
+
+
+def region(view, box):
+    return [colour for _, colour in view.pixels(*box)]
+
+
+def click_and_wait_text(window, click, box, what):
+    """Clicks, then waits until the edit field's pixels change: the new value is shown."""
+    before = region(window.view(), box)
+    window.click(*click)
+    wait_until(lambda: region(window.view(), box) != before, 30.0, what, interval=0.1)
+
+
+def started(window, *checks):
+    """Waits until the maximised window shows its start-up scene (and whatever checks say), and
+    returns that view with the widths of the Stop and Drehen captions, by which their later
+    captions are told apart."""
     window.wait_maximised()
-    planet_at_start = grown((432 - 7, 250 - 7, 432 + 7, 250 + 7), 2)
-    start_view = window.expect([
-        Pixel("star disc", *in_scene(232, 250), STAR),
-        Pixel("planet disc", *in_scene(432, 250), PLANET),
-        PathDots("circle path after start", circle_dots(START_MASS, INCLINATION_90),
-                 lambda view: [planet_at_start]),
-    ])
-    stop_width = caption_width(start_view, STOP_OR_WEITER_BOX)
-    check(stop_width > 0, "the Stop button shows no caption after start")
+    view = window.expect([*checks, Pixel("star disc after start", *in_scene(232, 250), STAR)])
+    stop_width = caption_width(view, STOP_OR_WEITER_BOX)
+    turn_width = caption_width(view, TURN_BOX)
+    check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
+    return view, stop_width, turn_width
 
-    window.click(*CLIPBOARD)
-    clean = clipboard_picture(session)
-    check((clean.width, clean.height) == DIAGRAM_SIZE,
-          f"the clipboard picture is {clean.width} x {clean.height}, expected {DIAGRAM_SIZE[0]} x {DIAGRAM_SIZE[1]}")
-    differ = screen_differs_from_picture(start_view, clean)
-    check(not differ, f"the clipboard picture before Start is not the diagram shown: {len(differ)} pixels "
-                      f"differ, e.g. {differ[:4]}")
 
-    window.click(*START)
-    curve_right_of(window, clean, 40)
-    window.click(*STOP_OR_WEITER)
-    wait_caption(window, STOP_OR_WEITER_BOX, lambda width: width >= stop_width + 5,
-                 "Weiter, wider than Stop, to be offered after Stop")
+class ScreenDiagram:
+    """The clean diagram as the screen showed it at start, read like a picture (diagram coordinates)."""
 
-    window.click(*CLIPBOARD)
-    picture = clipboard_picture(session, unlike=clean)
-    check((picture.width, picture.height) == DIAGRAM_SIZE,
-          f"the clipboard picture is {picture.width} x {picture.height}, "
-          f"expected {DIAGRAM_SIZE[0]} x {DIAGRAM_SIZE[1]}")
-    points = check_curve(picture, clean, INCLINATION_90, START_MASS)
-    stopped_view = window.view()
-    differ = screen_differs_from_picture(stopped_view, picture)
-    check(not differ, f"after Stop the diagram on screen is not the clipboard picture: {len(differ)} pixels "
-                      f"differ, e.g. {differ[:4]} (has the curve gone on growing?)")
-    # Under the slider and the button the clipboard holds the picture, not the widgets shown there.
-    hidden = [(x, y) for y in range(DIAGRAM_SIZE[1]) for x in range(DIAGRAM_SIZE[0]) if covered(x, y)
-              and not colour_near(diagram_on_screen(stopped_view, x, y), DIAGRAM_BACKGROUND, 1)]
-    check(len(hidden) > 50, f"only {len(hidden)} pixels of the slider and the Clipboard button differ from "
-                            "the diagram background on screen")
-    not_background = [p for p in hidden if not colour_near(picture.pixel(*p), DIAGRAM_BACKGROUND, 1)]
-    check(not not_background, f"the clipboard picture shows the widgets over the diagram: {len(not_background)} "
-                              f"pixels are not the background, e.g. {not_background[:4]}")
-    under_slider = (DIAGRAM_COVERS[0][0] + 8, DIAGRAM_COVERS[0][1] + 46)
-    check(colour_near(picture.pixel(*under_slider), DIAGRAM_BACKGROUND, 1),
-          f"clipboard picture at {under_slider} under the slider is {colour_text(picture.pixel(*under_slider))}")
+    def __init__(self, view):
+        self.view = view
 
-    last_x = max(x for x, _ in points)
-    window.click(*STOP_OR_WEITER)
-    wait_caption(window, STOP_OR_WEITER_BOX, lambda width: abs(width - stop_width) <= 2,
-                 "Stop to be offered again after Weiter")
-    view = curve_right_of(window, clean, last_x + 3, what="the curve to go on after Weiter")
-    wiped = [p for p in points if diagram_on_screen(view, *p) != BLACK]
-    check(not wiped, f"Weiter cleared the diagram: {len(wiped)} of {len(points)} old curve points are no longer "
-                     f"black, e.g. {wiped[:4]}")
+    def pixel(self, x, y):
+        return self.view.pixel(*in_diagram(x, y))
 
-    old_point = in_diagram(*points[len(points) // 2])
-    window.click(*INFO)
-    window.expect([
-        Pixel("info page, left margin", INFO_PAGE[0] + 8, INFO_PAGE[1] + 22, INFO_PAGE_COLOUR),
-        Pixel("info page, right of the picture", INFO_PAGE[0] + 480, INFO_PAGE[1] + 292, INFO_PAGE_COLOUR),
-        Pixel("info page, below the picture", INFO_PAGE[0] + 180, INFO_PAGE[1] + 592, INFO_PAGE_COLOUR),
-        Pixel("info picture over the velocity axis", *in_diagram(27, 300), WHITE),
-        Pixel("info picture, left margin", INFO_PICTURE[0] + 5, INFO_PICTURE[1] + 100, WHITE),
-        Pixel("info picture over the Clipboard button", CLIPBOARD_BOX[0] + CLIPBOARD_BOX[2] - 2, CLIPBOARD[1], WHITE),
-        Pixel("info picture, bottom rows", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 526, WHITE),
-        Pixel("info page under the picture's last row", INFO_PICTURE[0] + 230, INFO_PICTURE[1] + 539, INFO_PAGE_COLOUR),
-        AnyPixel("Zurück caption", *layout.window_bounds("Button9"), dark, "of dark text"),
-        Pixel("scene beside the info page", *in_scene(12, 92), SCENE_GROUND),
-        # The star keeps within 19 pixels of the barycentre, so its disc always covers the middle.
-        AnyPixel("star disc beside the info page", *in_scene(240, 240), 20, 20, lambda c: c == STAR, "yellow"),
-    ])
-    window.click(*BACK)
-    window.expect([
-        Pixel("velocity axis after Zurück", *in_diagram(27, 300), BLACK),
-        Pixel("diagram background after Zurück", *in_diagram(100, 100), DIAGRAM_BACKGROUND, 1),
-        Pixel("curve after Zurück", *old_point, BLACK),
-        AnyPixel("Start caption after Zurück", *layout.window_bounds("Button1"), dark, "of dark text"),
-    ])
 
-    window.click(*ENDE)
-    status = context.program.wait_exit()
-    check(status == 0, f"ENDE ended the program with status {status}, expected 0")
+class Unchanged:
+    """A client rectangle must look exactly as it did on an earlier view."""
+
+    def __init__(self, label, box, before):
+        self.label, self.box, self.before = label, box, before
+
+    def verify(self, view):
+        now = region(view, self.box)
+        changed = [i for i, (a, b) in enumerate(zip(now, self.before)) if a != b]
+        if changed:
+            width = self.box[2]
+            where = [(self.box[0] + i % width, self.box[1] + i // width) for i in changed[:4]]
+            return f"{self.label}: {len(changed)} pixels differ from before, e.g. client {where}"
+        return None

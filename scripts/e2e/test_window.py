@@ -2,59 +2,55 @@
 """The main window as the desktop sees it: its caption, its size at start and when restored on small and
 large screens, how it is closed, and the keyboard alone on the run controls."""
 
+import pytest
+
 import layout
-from scenarios_run import PLANET, STOP_OR_WEITER_BOX, caption_width, dark, has_focus, in_scene, wait_caption
-from xsession import Failure, Pixel, check, scenario, wait_until
+from helpers import PLANET, STOP_OR_WEITER_BOX, caption_width, dark, has_focus, in_scene, wait_caption
+from xsession import Failure, Pixel, check, wait_until
 
 
-def check_own_window(context, window):
-    pid = window.property("_NET_WM_PID")
-    check(pid == str(context.program.pid),
-          f"the window belongs to process {pid}, not to the program started (pid {context.program.pid})")
+def check_own_window(program, window):
+    pid = window.pid()
+    check(pid == program.pid, f"the window belongs to process {pid}, not to the program started (pid {program.pid})")
 
 
-def check_clean_exit(context):
-    status = context.program.wait_exit()
-    check(status == 0, f"the program ended with status {status}, expected 0{output_tail(context)}")
+def check_clean_exit(program):
+    status = program.wait_exit()
+    check(status == 0, f"the program ended with status {status}, expected 0{output_tail(program)}")
 
 
-def output_tail(context):
-    text = context.program.output().strip()
+def output_tail(program):
+    text = program.output().strip()
     return ("; its output:\n  " + "\n  ".join(text.splitlines()[-20:])) if text else ""
 
 
-@scenario("window")
-def window_under_window_manager(context):
+def test_window(program, window):
     """With openbox: the exact caption, maximised over the work area, ended by the title bar's close box."""
-    window = context.window
-    check_own_window(context, window)
+    check_own_window(program, window)
     window.wait_maximised()
 
     window.click_close_box()
-    check_clean_exit(context)
+    check_clean_exit(program)
 
 
-@scenario("bare", window_manager=False)
-def window_without_window_manager(context):
+@pytest.mark.bare
+def test_bare(session, program, window):
     """Without a window manager: the window still covers the whole screen, and ends when asked to close."""
-    window = context.window
-    check_own_window(context, window)
-    session = context.session
+    check_own_window(program, window)
     window.wait_geometry((0, 0, session.width, session.height))
 
     window.send_delete()
-    check_clean_exit(context)
+    check_clean_exit(program)
 
 
-def restore_by_title_bar(context, window):
+def restore_by_title_bar(session, window):
     """Double-clicks the middle of the title bar, as a pupil restores a maximised window."""
     left, top, width, _ = window.outer_geometry()
     _, client_top, _, _ = window.geometry()
-    context.session.move_pointer(left + width // 2, (top + client_top) // 2)
-    context.session.tool("xdotool", "click", "--repeat", "2", "--delay", "120", "1")
+    session.double_click(left + width // 2, (top + client_top) // 2, delay=0.12)
 
 
-def wait_restored(context, window, predicate, what):
+def wait_restored(window, predicate, what):
     seen = []
 
     def restored():
@@ -73,65 +69,63 @@ def inside(box, area):
             and box[1] + box[3] <= area[1] + area[3])
 
 
-def restore_on_small_screen(context):
+@pytest.mark.parametrize("size", [pytest.param(size, marks=pytest.mark.screen(*size), id="%dx%d" % size)
+                                  for size in ((1024, 768), (1366, 768))])
+def test_restore(session, program, window, size):
     """On a school-sized screen the restored window stays on it, title bar and all."""
-    window = context.window
     window.wait_maximised()
-    restore_by_title_bar(context, window)
-    screen = (0, 0, context.session.width, context.session.height)
-    outer = wait_restored(context, window, lambda outer: inside(outer, screen),
+    restore_by_title_bar(session, window)
+    screen = (0, 0, session.width, session.height)
+    check((session.width, session.height) == size, f"the X screen is {screen[2:]}, not {size}")
+    outer = wait_restored(window, lambda outer: inside(outer, screen),
                           f"the restored window to lie within the {screen[2]} x {screen[3]} screen")
     # The title bar, and with it the way back to the maximised window, is in reach.
     check(outer[1] >= 0, f"the restored window's title bar lies above the screen: {outer}")
+    # Where it comes to rest too.
+    still = window.wait_still()
+    check(inside(still, screen), f"the restored window came to rest at {still}, off the {screen[2]} x {screen[3]} screen")
     window.click_close_box()
-    check_clean_exit(context)
+    check_clean_exit(program)
 
 
-for _width, _height in ((1024, 768), (1366, 768)):
-    scenario(f"restore-{_width}x{_height}", screen=(_width, _height))(restore_on_small_screen)
-
-
-@scenario("restore-designed", screen=(2560, 1700))
-def restore_where_the_screen_has_room(context):
+@pytest.mark.screen(2560, 1700)
+def test_restore_designed(session, program, window):
     """On a screen with room for them, the restored window has its designed bounds."""
-    window = context.window
     window.wait_maximised()
-    restore_by_title_bar(context, window)
-    wait_restored(context, window, lambda outer: outer == DESIGNED_BOUNDS,
+    restore_by_title_bar(session, window)
+    wait_restored(window, lambda outer: outer == DESIGNED_BOUNDS,
                   f"the restored window to have its designed bounds {DESIGNED_BOUNDS}")
     window.click_close_box()
-    check_clean_exit(context)
+    check_clean_exit(program)
 
 
 DESIGNED_BOUNDS = layout.restored_bounds()
 START_BOX = layout.window_bounds("Button1")
 
 
-@scenario("keyboard")
-def keyboard_alone(context):
+def test_keyboard(program, window):
     """The first Space starts; Space on Stop and Weiter keeps the focus on the button in their place;
     Return and Enter press a button too; the program never ends on its own."""
-    window, session = context.window, context.session
     window.wait_maximised()
     view = window.expect([Pixel("planet disc", *in_scene(432, 250), PLANET)])
     check(has_focus(view, START_BOX), "Start does not show the focus when the window opens")
     stop_width = caption_width(view, STOP_OR_WEITER_BOX)
 
-    session.key("space")
+    window.key("space")
     window.wait_pixel_changes(*in_scene(432, 250))
-    session.key("Tab")
+    window.key("Tab")
     window.wait_pixel(*(STOP_OR_WEITER_BOX[0] + 20, STOP_OR_WEITER_BOX[1] + 3), dark,
                       what="Stop to take the focus from Tab")
     for key, offered in (("space", "Weiter"), ("space", "Stop"), ("Return", "Weiter"), ("KP_Enter", "Stop")):
-        session.key(key)
+        window.key(key)
         if offered == "Weiter":
             wait_caption(window, STOP_OR_WEITER_BOX, lambda width: width >= stop_width + 5,
                          f"{key} on Stop to offer Weiter")
         else:
             wait_caption(window, STOP_OR_WEITER_BOX, lambda width: abs(width - stop_width) <= 2,
                          f"{key} on Weiter to offer Stop")
-        check(not context.program.ended(), f"{key} ended the program{output_tail(context)}")
+        check(not program.ended(), f"{key} ended the program{output_tail(program)}")
         check(has_focus(window.view(), STOP_OR_WEITER_BOX),
               f"after {key} the focus is not on {offered}, the button in the pressed one's place")
     window.click_close_box()
-    check_clean_exit(context)
+    check_clean_exit(program)

@@ -6,12 +6,11 @@ process call of the trace read back."""
 import os
 import re
 
-from scenarios_params import (EDIT2, ELLIPSE, MASS_BAR, TURN_BOX, TURN_BUTTON, click_and_wait_text, right_arrow,
-                               started)
-from scenarios_run import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE, ENDE, INFO,
-                           START, STOP_OR_WEITER, STOP_OR_WEITER_BOX, WHITE, clipboard_picture, curve_right_of,
-                           in_diagram, new_black, wait_caption)
-from xsession import Failure, Pixel, check, scenario
+from helpers import (BACK, BLACK, CLIPBOARD, DIAGRAM_SIZE, EDIT2, ELLIPSE, ELLIPSE_PANEL_COLOUR, ELLIPSE_PANEL_PROBE,
+                     ENDE, INFO, MASS_BAR, START, STOP_OR_WEITER, STOP_OR_WEITER_BOX, TURN_BOX, TURN_BUTTON, WHITE,
+                     click_and_wait_text, clipboard_picture, curve_right_of, in_diagram, new_black, right_arrow,
+                     started, wait_caption)
+from xsession import Failure, Pixel, check
 
 # Started as `make run` starts it: working directory the repository root.
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -231,18 +230,14 @@ def contents(path):
     return found
 
 
-@scenario("no-files-no-network")
-def no_files_no_network(context):
+def test_no_files_no_network(session, program_path, artifact):
     """Under strace, worked as a user does: no file written, no process started, only the X socket."""
-    session = context.session
-    # The harness started the program plainly; this scenario needs it under the tracer instead.
-    context.program.stop()
     homes = {}
     for variable, name in (("XDG_CONFIG_HOME", "traced-config"), ("XDG_CACHE_HOME", "traced-cache"),
                            ("XDG_RUNTIME_DIR", "traced-runtime")):
         homes[variable] = session.path(name)
         os.mkdir(homes[variable], 0o700)
-    trace = context.artifact("trace.log")
+    trace = artifact("trace.log")
     if os.path.exists(trace):
         os.remove(trace)
     # Its own configuration, cache and runtime directories, which the window manager does not share;
@@ -251,19 +246,18 @@ def no_files_no_network(context):
     wrapper += [f"--env={variable}={path}" for variable, path in homes.items()]
     wrapper += ["--env=DBUS_SESSION_BUS_ADDRESS", "--env=AT_SPI_BUS_ADDRESS"]
     wrapper += ["-e", TRACED]
-    program = session.start_program(context.executable, REPOSITORY, wrapper=wrapper)
-    context.program = program
+    program = session.start_program(program_path, REPOSITORY, wrapper=wrapper)
 
-    window = program.find_window()
-    owner = window.property("_NET_WM_PID")
-    check(owner == str(program.pid), f"the window belongs to process {owner}, not to the traced program "
+    window = program.window
+    owner = window.pid()
+    check(owner == program.pid, f"the window belongs to process {owner}, not to the traced program "
                                      f"(pid {program.pid})")
-    work(context, window)
+    work(session, window)
     status = program.wait_exit()
     check(status == 0, f"ENDE ended the traced program with status {status}, expected 0")
 
     calls = read_trace(trace)
-    faults, attempts, evidence = examine(calls, context.executable, session.display,
+    faults, attempts, evidence = examine(calls, program_path, session.display,
                                          {os.path.realpath(program.log_path)})
     missing = [what for what, seen in evidence.items() if not seen]
     check(not missing, f"the trace {trace} does not show {', '.join(missing)}: is strace recording the calls?")
@@ -280,10 +274,9 @@ def no_files_no_network(context):
     os.remove(trace)
 
 
-def work(context, window):
+def work(session, window):
     """Start, a run, Stop, the clipboard copy read with xclip, Weiter, Info, Zurück, a turn, a mass
     step, Ellipsenbahn and ENDE, each waited for on the screen."""
-    session = context.session
     _, stop_width, turn_width = started(window)
 
     window.click(*CLIPBOARD)

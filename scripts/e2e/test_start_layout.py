@@ -3,19 +3,16 @@
 fixed layout. Points are client-area coordinates; picture and panel points are converted here."""
 
 import layout
-from xsession import AnyPixel, Pixel, scenario
+from helpers import BLACK, DIAGRAM_BACKGROUND, PLANET, SCENE_GROUND, STAR, dark
+from helpers import GREY as TELESCOPE_OPENING
+from xsession import AnyPixel, Pixel
 
-# Colours of the pictures; the controls' own come from the layout table.
-BLACK = (0, 0, 0)
-DIAGRAM_BACKGROUND = (195, 195, 195)  # about 900 scattered pixels are one step darker
+# Colours of the pictures (about 900 scattered pixels of the diagram's background are one step
+# darker); the controls' own come from the layout table.
 DIAGRAM_FRAME = (254, 254, 254)
-TELESCOPE_OPENING = (128, 128, 128)
 WINDOW_COLOUR = layout.fill("Form1")
-SCENE_GROUND = layout.fill("Panel1")
 PANEL_COLOUR = layout.fill("Panel2")
 SLIDER_PANEL_COLOUR = layout.fill("Panel6")
-STAR = layout.fill("Shape1")
-PLANET = layout.fill("Shape2")
 
 SCENE = layout.window_bounds("Panel1")
 DIAGRAM = layout.window_bounds("Image1")
@@ -37,10 +34,6 @@ def right(box):
 def bottom(box):
     """The first row below a box."""
     return box[1] + box[3]
-
-
-def dark(colour):
-    return max(colour) <= 40
 
 
 def unlike_panel(colour):
@@ -125,9 +118,7 @@ CHECKS = [
 ]
 
 
-@scenario("layout")
-def layout_after_start(context):
+def test_layout(window):
     """The maximised window after start: window colour, scene, diagram picture and control panel in place."""
-    window = context.window
     window.wait_maximised()
     window.expect(CHECKS)

@@ -4,8 +4,10 @@ docs/screenshot.png, made anew by `make screenshot`."""
 
 import os
 
+import pytest
+
 import layout
-from xsession import Image, check, scenario, wait_until
+from xsession import Image, check, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCREENSHOT = os.path.join(ROOT, "docs", "screenshot.png")
@@ -26,10 +28,9 @@ def crop(view, width, height):
     return Image(width, height, b"".join(rows))
 
 
-@scenario("screenshot", default=False)
-def screenshot(context):
+@pytest.mark.screenshot
+def test_screenshot(window):
     """Starts the animation and saves the window with a drawn curve as docs/screenshot.png."""
-    window = context.window
     window.wait_maximised()
     left, top, width, height = window.geometry()
     check(width >= EXTENT[0] and height >= EXTENT[1],
