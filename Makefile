@@ -161,9 +161,19 @@ web: deps
 	@ls -l $(WEB_BUILD)/sternpendel.html
 
 # The page in headless Chromium through WebDriver.
-web-test: web build
+# The core is also built natively, without a toolkit, into a tool that writes its surfaces after
+# a list of handlers, for the canvases to be compared with.
+WEB_DUMP_SOURCES = model/orbit_motion.cpp model/orbit_parameters.cpp $(wildcard core/*.cpp) \
+                   $(WEB_BUILD)/layout_text.cpp tools/dump_surfaces.cpp
+
+$(WEB_BUILD)/dump-surfaces: $(WEB_DUMP_SOURCES) $(wildcard core/*.h model/*.h) core/layout.table
+	$(CXX) -std=c++20 -O2 -Wall -Wextra -ffp-contract=off -fno-fast-math -Imodel -Icore \
+	  $(WEB_DUMP_SOURCES) -o $@
+
+web-test: web
+	$(MAKE) --no-print-directory $(WEB_BUILD)/dump-surfaces
 	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WEB_BUILD))/sternpendel.html \
-	  --core-dump=$(abspath $(BUILD))/tools/dump-surfaces
+	  --core-dump=$(abspath $(WEB_BUILD))/dump-surfaces
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD) $(WEB_BUILD)

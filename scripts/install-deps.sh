@@ -13,7 +13,7 @@ packages=(
   xvfb openbox xdotool libxtst6 x11-utils imagemagick xclip strace
   clang-format clang-tidy
   python3 desktop-file-utils appstream dpkg-dev dpkg-repack file
-  chromium chromium-driver python3-selenium python3-pytest
+  chromium chromium-driver python3-selenium python3-pytest python3-pil
 )
 
 missing=()

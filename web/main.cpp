@@ -180,7 +180,7 @@ int* TakeDirty(const std::vector<core::TRect>& areas) {
 
 extern "C" {
 
-// The layout table as JSON: every row, the tab chain and the window's extent.
+// The layout table as JSON: every row, the tab chain and the window box.
 EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
     Text = "{\"controls\":[";
     bool first = true;
@@ -239,10 +239,12 @@ EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
         first = false;
         Quoted(Text, spec->Name);
     }
+    // The window box: the controls' extent with the margin it leaves at the top left also
+    // beyond its last column and row (1016 x 696, the desktop window's client area).
     const core::TRect extent = core::ControlsExtent();
     Text += "],\"extent\":{";
-    Field(Text, "width", extent.Right() + 1);
-    Text += "\"height\":" + std::to_string(extent.Bottom() + 1) + "}}";
+    Field(Text, "width", extent.Right() + extent.Left);
+    Text += "\"height\":" + std::to_string(extent.Bottom() + extent.Top) + "}}";
     return Text.c_str();
 }
 

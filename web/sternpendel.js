@@ -36,9 +36,9 @@
   let layout = null;
   let core = null; // the exported functions
   let closed = false;
-  let busy = 0; // handlers running; a nested show happens inside ProcessPendingEvents
   const perf = { created: 0, firstScene: 0, ticks: [] };
-  window.sternpendel = { perf, mirrors, showState: () => showState(), run: (h) => run(h) };
+  const counts = {}; // handlers run, by name
+  window.sternpendel = { perf, counts, mirrors, showState: () => showState(), run: (h) => run(h) };
 
   function heapU8() { return Module.HEAPU8 || HEAPU8; }
   function heap32() { return Module.HEAP32 || HEAP32; }
@@ -177,12 +177,8 @@
   function run(handler) {
     if (closed || core === null) return;
     const started = performance.now();
-    ++busy;
-    try {
-      call('sp_run', handler);
-    } finally {
-      --busy;
-    }
+    counts[handler] = (counts[handler] || 0) + 1;
+    call('sp_run', handler);
     if (closed) return;
     showState();
     if (handler === 'Timer1Timer' || handler === 'Timer4Timer') {
@@ -731,12 +727,13 @@
         continue;
       }
       const parent = elements.get(spec.parent);
-      if (!parent) continue; // the scene's children are drawn into the scene's surface
+      if (!parent) continue;
       const element = makeControl(spec, m);
       if (element === null) continue;
       if (spec.hidden) element.style.display = 'none';
       parent.appendChild(element);
-      elements.set(spec.name, element);
+      // The scene draws its own children into its surface.
+      if (spec.name !== 'Panel1') elements.set(spec.name, element);
       m.element = element;
       mirrors.set(spec.name, m);
     }
@@ -750,6 +747,23 @@
       (m.input || m.element).tabIndex = m.tabIndex;
     }
     for (const spec of layout.controls) if (spec.kind === 'radio') updateRadioTabStops(spec.parent);
+    // Tab wraps round within the window, as on the desktop, instead of leaving for the browser.
+    box.addEventListener('keydown', (event) => {
+      if (event.key !== 'Tab') return;
+      const stops = [...box.querySelectorAll('[tabindex]')]
+        .filter((e) => e.tabIndex > 0 && !e.disabled && e.getClientRects().length > 0)
+        .sort((a, b) => a.tabIndex - b.tabIndex);
+      if (stops.length === 0) return;
+      const first = stops[0];
+      const last = stops[stops.length - 1];
+      if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      } else if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      }
+    });
     stage.appendChild(box);
     fit();
     window.addEventListener('resize', fit);
