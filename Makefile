@@ -11,7 +11,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
         package validate e2e-installed screenshot soft-extended wasm wasm-test bench-wasm \
-        web web-test
+        web web-test bench-web
 
 all: build
 
@@ -33,6 +33,7 @@ test: ctest
 	$(MAKE) --no-print-directory validate
 	$(MAKE) --no-print-directory e2e-installed
 	$(MAKE) --no-print-directory e2e-random
+	$(MAKE) --no-print-directory web-test
 
 e2e: build
 	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
@@ -174,6 +175,10 @@ web-test: web
 	$(MAKE) --no-print-directory $(WEB_BUILD)/dump-surfaces
 	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WEB_BUILD))/sternpendel.html \
 	  --core-dump=$(abspath $(WEB_BUILD))/dump-surfaces
+
+# The browser edition's figures from its own harness (medians).
+bench-web: web
+	/usr/bin/python3 bench/web_bench.py --html-file $(WEB_BUILD)/sternpendel.html
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD) $(WEB_BUILD)
