@@ -275,12 +275,12 @@
     return spec.buttonFace ? BUTTON_FACE : spec.fill;
   }
 
-  // The labels that stand above a control in its parent and overlap it sideways name it.
+  // The labels that stand just above a control in its parent and overlap it sideways name it.
   function labelFor(spec) {
     const names = layout.controls
       .filter((c) => c.kind === 'label' && c.parent === spec.parent && c.top < spec.top &&
-        c.top >= spec.top - 50 && c.left < spec.left + spec.width && spec.left < c.left + Math.max(c.width, 1) + 200 &&
-        c.left >= spec.left - 8 && c.left < spec.left + spec.width)
+        c.top >= spec.top - 50 && c.left < spec.left + spec.width &&
+        spec.left < c.left + Math.max(c.width, 1))
       .sort((a, b) => a.top - b.top || a.left - b.left);
     return names.map((c) => c.caption.trim()).join(' ');
   }
@@ -640,6 +640,8 @@
           place(holder, spec);
           const canvas = makeSurfaceCanvas(call('sp_scene_width'), call('sp_scene_height'));
           canvas.id = 'scene';
+          canvas.setAttribute('role', 'img');
+          canvas.setAttribute('aria-label', 'Stern und Planet um ihren Schwerpunkt, unten das Fernrohr');
           holder.appendChild(canvas);
           scene = new SurfaceView(canvas, 'sp_scene_dirty', 'sp_scene_rgba',
             call('sp_scene_width'), call('sp_scene_height'));
@@ -658,6 +660,8 @@
         if (spec.name === 'Image1') {
           const canvas = makeSurfaceCanvas(call('sp_diagram_width'), call('sp_diagram_height'));
           canvas.id = 'diagram';
+          canvas.setAttribute('role', 'img');
+          canvas.setAttribute('aria-label', 'Geschwindigkeit des Sterns in Richtung des Beobachters über der Zeit');
           holder.appendChild(canvas);
           diagram = new SurfaceView(canvas, 'sp_diagram_dirty', 'sp_diagram_rgba',
             call('sp_diagram_width'), call('sp_diagram_height'));

@@ -296,8 +296,12 @@ def test_clipboard_holds_the_diagram_as_png(page, core):
     assert differing(picture, page.canvas("diagram")) == (0, None)
 
 
-def test_a_refused_clipboard_is_reported(page):
-    page.js("navigator.clipboard.write = () => Promise.reject(new Error('refused'));")
+@pytest.mark.parametrize("refusal", [
+    "navigator.clipboard.write = () => Promise.reject(new Error('refused'));",
+    "delete window.ClipboardItem;",
+], ids=["refused", "no-clipboard-api"])
+def test_a_refused_clipboard_is_reported(page, refusal):
+    page.js(refusal)
     page.click_control("Button4")
     page.wait("return !document.getElementById('dialog').hidden")
     assert page.js("return document.getElementById('dialog-text').textContent") == \
@@ -366,13 +370,61 @@ def test_pixels_stay_sharp_at_device_pixel_ratio_two(page, core):
     assert differing(shot, doubled, (2 * left, 2 * top, 2 * (left + width), 2 * (top + height))) == (0, None)
 
 
-def test_without_webassembly_one_german_sentence(page):
-    script = page.cdp("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
+@pytest.mark.parametrize("missing", [
+    "delete window.WebAssembly;",
+    "HTMLCanvasElement.prototype.getContext = function () { return null; };",
+], ids=["webassembly", "canvas"])
+def test_without_webassembly_or_canvas_one_german_sentence(page, missing):
+    script = page.cdp("Page.addScriptToEvaluateOnNewDocument", source=missing)
     try:
         page.open(ready=False)
         page.wait("return !document.getElementById('unsupported').hidden")
         text = page.js("return document.getElementById('unsupported').textContent")
-        assert "WebAssembly" in text and text.count(".") == 1
+        assert "WebAssembly" in text and "Browser" in text and text.count(".") == 1
         assert page.js("return document.getElementById('window')") is None
     finally:
         page.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+
+
+def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
+    page.js("document.getElementById('Button1').focus()")
+    page.key("Enter", keycode=13)
+    run_for(page, 5)
+    assert page.count("Button1Click") == 1
+    page.js("document.getElementById('Button3').focus()")
+    page.cdp("Input.dispatchKeyEvent", type="keyDown", key=" ", code="Space", text=" ",
+             windowsVirtualKeyCode=32)
+    page.cdp("Input.dispatchKeyEvent", type="keyUp", key=" ", code="Space", windowsVirtualKeyCode=32)
+    assert page.count("Button3Click") == 1
+    # "Stop" hid itself with the focus: "Weiter", in its place, has it now.
+    assert page.js("return document.activeElement.id") == "Button7"
+    # A held Return clicks once.
+    for repeat in (False, True, True):
+        page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter",
+                 windowsVirtualKeyCode=13, autoRepeat=repeat)
+    page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+    assert page.count("Button7Click") == 1
+    assert page.js("return document.activeElement.id") == "Button3"
+
+
+def test_scroll_bars_and_track_bar_tell_screen_readers_what_they_are(page):
+    attributes = page.js(
+        "const out = {};"
+        "for (const n of ['ScrollBar1', 'ScrollBar2', 'ScrollBar3', 'ScrollBar4', 'TrackBar1']) {"
+        "  const e = document.getElementById(n);"
+        "  out[n] = ['role', 'aria-label', 'aria-valuemin', 'aria-valuemax', 'aria-valuenow']"
+        "    .map((a) => e.getAttribute(a)); }"
+        "return out;")
+    assert attributes["ScrollBar1"] == ["scrollbar", "Inklinationswinkel ( Grad )", "-90", "90", "90"]
+    assert attributes["ScrollBar2"] == ["scrollbar", "Planetenmasse in Prozent der Sternmasse", "1", "100", "10"]
+    assert attributes["ScrollBar3"] == ["scrollbar", "Exzentrizität der Ellipse", "20", "70", "40"]
+    assert attributes["ScrollBar4"] == ["scrollbar", "Lage der Ellipse ( Periastronwinkel )", "-314", "314", "-314"]
+    assert attributes["TrackBar1"][0] == "slider" and attributes["TrackBar1"][2:] == ["1", "5", "3"]
+
+
+def test_track_bar_channel_click_steps_by_two_towards_the_pointer(page):
+    left, top, width, height = window_bounds("TrackBar1")
+    page.click(left + width // 2 + 2, top + height - 3)
+    # The page step and the end of the click: two notifications, each cleaning the picture.
+    assert page.state("TrackBar1")["now"] == "5"
+    assert page.count("TrackBar1Change") == 2
