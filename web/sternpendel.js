@@ -40,8 +40,9 @@
   const counts = {}; // handlers run, by name
   window.sternpendel = { perf, counts, mirrors, showState: () => showState(), run: (h) => run(h) };
 
-  function heapU8() { return Module.HEAPU8 || HEAPU8; }
-  function heap32() { return Module.HEAP32 || HEAP32; }
+  // The views are replaced when the memory grows: always read them afresh.
+  function heapU8() { return Module.HEAPU8; }
+  function heap32() { return Module.HEAP32; }
 
   function call(name, ...args) {
     const types = args.map((a) => (typeof a === 'string' ? 'string' : 'number'));

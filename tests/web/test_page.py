@@ -6,6 +6,7 @@ import base64
 import io
 import json
 import math
+import pathlib
 import time
 
 import pytest
@@ -33,6 +34,31 @@ def test_start_up_scene_and_diagram_are_the_cores(page, core):
     assert differing(on_screen, diagram) == (0, None)
     assert page.state("Edit1")["text"] == "90"
     assert page.state("Edit2")["text"] == "10"
+
+
+def test_one_file_with_its_fonts_inline(page):
+    assert pathlib.Path(page.url[len("file://"):]).stat().st_size <= 1_500_000
+    # The page's own faces, loaded from the page (its policy allows fonts from data: only).
+    faces = page.js("return [...document.fonts].map((f) => [f.family.replaceAll('\"', ''), f.weight, f.status])")
+    assert sorted(faces) == [["Liberation Sans", "400", "loaded"], ["Liberation Sans", "700", "loaded"]]
+    family = page.js("return getComputedStyle(document.getElementById('Button1')).fontFamily")
+    assert family.replace('"', "").startswith("Liberation Sans")
+
+
+def test_two_tabs_run_independently(page):
+    first = page.driver.current_window_handle
+    page.driver.switch_to.new_window("tab")
+    try:
+        page.viewport()
+        page.open()
+        page.click_control("Button1")
+        run_for(page, 20)
+    finally:
+        page.driver.get("about:blank")
+        page.driver.close()
+        page.driver.switch_to.window(first)
+    assert page.count("Timer1Timer") == 0
+    assert page.state("Button1")["visible"]
 
 
 def test_every_control_stands_where_the_layout_puts_it(page):
@@ -318,6 +344,9 @@ def test_ende_stops_everything_and_starts_again(page, core):
     ticks = page.count("Timer1Timer")
     time.sleep(0.3)
     assert page.count("Timer1Timer") == ticks
+    # The closing screen carries the notices, the fonts' licence among them.
+    notices = page.js("return document.querySelector('#closed #notices').textContent")
+    assert "Liberation Sans" in notices and "GNU General Public License" in notices
     page.js("document.getElementById('restart').click()")
     page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendel")
     scene, _ = core.run()
