@@ -399,6 +399,27 @@ def test_pixels_stay_sharp_at_device_pixel_ratio_two(page, core):
     assert differing(shot, doubled, (2 * left, 2 * top, 2 * (left + width), 2 * (top + height))) == (0, None)
 
 
+@pytest.mark.parametrize("ratio,factor", [(1.5, 1), (1, 1.5), (1.25, 2)],
+                         ids=["ratio-1.5", "scaled-1.5", "ratio-1.25-scaled-2"])
+def test_scaled_pixels_are_never_blended(page, core, ratio, factor):
+    """Scaled by the device or by the viewport, every device pixel of the scene shows one of the
+    scene's own pixels under it: single dots stay single dots, nothing is smoothed."""
+    page.viewport(round(WIDTH * factor), round(HEIGHT * factor), ratio=ratio)
+    page.open()
+    shot = page.screenshot().load()
+    scene, _ = core.run()
+    pixels = scene.load()
+    left, top, width, height = window_bounds("Panel1")
+    k = ratio * factor
+    # The inside of the scene, away from the rounding at its edges.
+    for y in range(int((top + 2) * k), int((top + height - 2) * k), 3):
+        for x in range(int((left + 2) * k), int((left + width - 2) * k), 3):
+            sx, sy = x / k - left, y / k - top
+            near = {pixels[min(max(int(sx + dx), 0), width - 1), min(max(int(sy + dy), 0), height - 1)]
+                    for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+            assert shot[x, y] in near, (x, y, shot[x, y])
+
+
 @pytest.mark.parametrize("missing", [
     "delete window.WebAssembly;",
     "HTMLCanvasElement.prototype.getContext = function () { return null; };",
