@@ -33,6 +33,7 @@ test: ctest
 	$(MAKE) --no-print-directory validate
 	$(MAKE) --no-print-directory e2e-installed
 	$(MAKE) --no-print-directory e2e-random
+	$(MAKE) --no-print-directory wasm-test
 	$(MAKE) --no-print-directory web-test
 
 e2e: build

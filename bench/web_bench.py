@@ -44,6 +44,13 @@ def main():
             time.sleep(args.run_seconds)
             page.js("document.getElementById('Button3').click()")
             ticks.extend(page.js("return window.sternpendel.perf.ticks"))
+        # The same ticks back to back, in batches, past the timer's resolution.
+        batches = page.js(
+            "const out = [];"
+            "for (let b = 0; b < 25; ++b) { const t = performance.now();"
+            "  for (let i = 0; i < 200; ++i) window.sternpendel.run('Timer1Timer');"
+            "  out.push((performance.now() - t) / 200); }"
+            "return out;")
         driver.get("about:blank")
     finally:
         driver.quit()
@@ -51,7 +58,9 @@ def main():
     print(f"open to first drawn scene: median {statistics.median(first_scene):.1f} ms"
           f" over {len(first_scene)} loads")
     print(f"orbit tick with drawing: median {statistics.median(ticks) * 1000:.0f} us"
-          f" over {len(ticks)} ticks")
+          f" over {len(ticks)} ticks at the timer's pace (timer resolution 0.1 ms)")
+    print(f"orbit tick with drawing, back to back: median {statistics.median(batches) * 1000:.0f} us"
+          f" per tick over {len(batches)} batches of 200")
 
 
 if __name__ == "__main__":

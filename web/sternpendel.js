@@ -245,7 +245,9 @@
     stopTimers();
     stage.style.display = 'none';
     const screen = document.getElementById('closed');
-    screen.appendChild(document.getElementById('notices'));
+    const notices = document.getElementById('notices');
+    notices.hidden = false;
+    screen.appendChild(notices);
     screen.hidden = false;
     document.getElementById('restart').focus();
   };
@@ -786,10 +788,12 @@
     let scale = Math.min(viewWidth / width, viewHeight / height);
     if (!(scale > 0)) scale = 1;
     box.style.transform = scale === 1 ? 'none' : `scale(${scale})`;
+    const top = Math.floor((viewHeight - height * scale) / 2);
     box.style.left = px(Math.floor((viewWidth - width * scale) / 2));
-    box.style.top = px(Math.floor((viewHeight - height * scale) / 2));
+    box.style.top = px(top);
+    // The notices where the window leaves room below it; the closing screen shows them always.
     const notices = document.getElementById('notices');
-    if (!closed) notices.hidden = viewHeight - height * scale < 18;
+    if (!closed) notices.hidden = viewHeight - (top + height * scale) < 18;
   }
 
   Module.onRuntimeInitialized = function () {

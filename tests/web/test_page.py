@@ -345,8 +345,10 @@ def test_ende_stops_everything_and_starts_again(page, core):
     time.sleep(0.3)
     assert page.count("Timer1Timer") == ticks
     # The closing screen carries the notices, the fonts' licence among them.
-    notices = page.js("return document.querySelector('#closed #notices').textContent")
-    assert "Liberation Sans" in notices and "GNU General Public License" in notices
+    notices = page.js("const n = document.querySelector('#closed #notices');"
+                      "return [n.textContent, n.getClientRects().length > 0]")
+    assert "Liberation Sans" in notices[0] and "GNU General Public License" in notices[0]
+    assert notices[1], "the notices are shown"
     page.js("document.getElementById('restart').click()")
     page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendel")
     scene, _ = core.run()
