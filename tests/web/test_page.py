@@ -7,6 +7,8 @@ import io
 import json
 import math
 import pathlib
+import subprocess
+import sys
 import time
 
 import pytest
@@ -95,8 +97,9 @@ def test_every_control_stands_where_the_layout_puts_it(page):
 
 
 def test_tab_order_follows_the_layout(page):
+    # The window opens with the focus on the first control of the chain.
+    assert page.js("return document.activeElement.id") == "Button1"
     order = []
-    page.js("document.getElementById('Button1').focus()")
     for _ in range(14):
         order.append(page.js("const e = document.activeElement.closest('[data-name]');"
                              "return e ? e.dataset.name : document.activeElement.tagName"))
@@ -254,6 +257,17 @@ def test_scroll_bar_arrows_trough_and_keys(page):
     assert page.count("ScrollBar1Change") == 6, "a jump is one change"
 
 
+def test_a_held_arrow_repeats_one_change_at_a_time(page):
+    left, top, width, height = window_bounds("ScrollBar2")
+    page.mouse("mousePressed", left + width - 3, top + height // 2)
+    page.wait("return window.sternpendel.counts.ScrollBar2Change >= 6")
+    page.mouse("mouseReleased", left + width - 3, top + height // 2)
+    changes = page.count("ScrollBar2Change")
+    time.sleep(0.3)
+    assert page.count("ScrollBar2Change") == changes, "the release ends the repeat"
+    assert page.state("ScrollBar2")["now"] == str(10 + changes)
+
+
 @pytest.mark.parametrize("touch", [False, True], ids=["mouse", "touch"])
 def test_dragging_a_thumb_runs_the_handler_for_every_position(page, core, touch):
     if touch:
@@ -353,6 +367,29 @@ def test_ende_stops_everything_and_starts_again(page, core):
     page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendel")
     scene, _ = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
+
+
+def test_from_a_web_server(page, core, tmp_path):
+    (tmp_path / "index.html").write_bytes(pathlib.Path(page.url[len("file://"):]).read_bytes())
+    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                               "--directory", str(tmp_path)], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    try:
+        port = int(server.stdout.readline().split(" port ")[1].split()[0])
+        page.driver.get_log("performance")
+        page.url = f"http://127.0.0.1:{port}/index.html"
+        page.open()
+        scene, diagram = core.run()
+        assert differing(page.canvas("scene"), scene) == (0, None)
+        assert differing(page.canvas("diagram"), diagram) == (0, None)
+        requests = [json.loads(e["message"])["message"]["params"]["request"]["url"]
+                    for e in page.driver.get_log("performance")
+                    if json.loads(e["message"])["message"]["method"] == "Network.requestWillBeSent"]
+        assert [u for u in requests if not u.startswith("data:")] == [page.url]
+    finally:
+        page.driver.get("about:blank")
+        server.terminate()
+        server.wait(timeout=10)
 
 
 def test_from_file_without_any_network_request_or_storage(page):
