@@ -257,6 +257,47 @@ def test_scroll_bar_arrows_trough_and_keys(page):
     assert page.count("ScrollBar1Change") == 6, "a jump is one change"
 
 
+KEYS = {"ArrowLeft": (37, -1), "ArrowRight": (39, 1), "PageUp": (33, -1), "PageDown": (34, 1),
+        "Home": (36, None), "End": (35, None)}
+
+
+@pytest.mark.parametrize("bar,ellipse", [("ScrollBar1", False), ("ScrollBar2", False),
+                                         ("ScrollBar3", True), ("ScrollBar4", True)])
+def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
+    lowest, rest = LAYOUT[bar]["range"].split("..")
+    highest, position = map(int, rest.split("@"))
+    lowest = int(lowest)
+    steps = ["RadioButton4!", "RadioButton4Click"] if ellipse else []
+    if ellipse:
+        page.click_control("RadioButton4")
+    page.js("document.getElementById(arguments[0]).focus()", bar)
+    for key in ("End", "ArrowLeft", "PageUp", "Home", "ArrowRight", "PageDown", "ArrowLeft"):
+        code, step = KEYS[key]
+        target = {"Home": lowest, "End": highest}.get(key, position + (step or 0))
+        target = min(max(target, lowest), highest)
+        page.key(key, keycode=code)
+        if target != position:
+            position = target
+            steps += [f"{bar}={position}", f"{bar}Change"]
+        assert page.state(bar)["now"] == str(position), key
+    assert page.count(f"{bar}Change") == sum(1 for s in steps if s == f"{bar}Change")
+    scene, diagram = core.run(*steps)
+    assert differing(page.canvas("scene"), scene) == (0, None)
+    assert differing(page.canvas("diagram"), diagram) == (0, None)
+
+
+def test_radio_pair_by_arrow_keys_draws_the_frame(page, core):
+    page.js("document.getElementById('RadioButton2').querySelector('input').focus()")
+    page.key("ArrowUp", keycode=38)
+    assert page.count("RadioButton1Click") == 1 and page.count("RadioButton2Click") == 0
+    scene, _ = core.run("RadioButton1!", "RadioButton1Click")
+    assert differing(page.canvas("scene"), scene) == (0, None)
+    page.key("ArrowDown", keycode=40)
+    assert page.count("RadioButton2Click") == 1
+    scene, _ = core.run("RadioButton1!", "RadioButton1Click", "RadioButton2!", "RadioButton2Click")
+    assert differing(page.canvas("scene"), scene) == (0, None)
+
+
 def test_a_held_arrow_repeats_one_change_at_a_time(page):
     left, top, width, height = window_bounds("ScrollBar2")
     page.mouse("mousePressed", left + width - 3, top + height // 2)
