@@ -96,10 +96,14 @@
     // Hidden first, then shown: a control that hides itself with the focus hands it to the one
     // that takes its place.
     let lostFocus = null;
+    let lostTab = -1;
     for (const [name, m] of mirrors) {
       const s = state[name];
       if (!s || !m.element || !m.visible || s.visible) continue;
-      if (m.element.contains(document.activeElement)) lostFocus = m;
+      if (m.element.contains(document.activeElement)) {
+        lostFocus = m;
+        lostTab = document.activeElement.tabIndex;
+      }
       m.visible = false;
       m.element.style.display = 'none';
     }
@@ -115,8 +119,10 @@
         m.visible = true;
         m.element.style.display = '';
         if (lostFocus && sameBounds(lostFocus.spec, m.spec) && lostFocus.spec.parent === m.spec.parent) {
-          if (s.enabled) focusControl(m);
-          lostFocus = null;
+          if (s.enabled) {
+            focusControl(m);
+            lostFocus = null;
+          }
         }
       }
       if (m.enabled !== s.enabled) {
@@ -134,8 +140,23 @@
         updateRadioTabStops(m.spec.parent);
       }
     }
+    // Where no partner takes it, the focus goes on to the next control of the chain.
+    if (lostFocus && lostTab > 0) focusNextAfter(lostTab);
     scene.show();
     diagram.show();
+  }
+
+  function tabStops() {
+    const box = document.getElementById('window');
+    return [...box.querySelectorAll('[tabindex]')]
+      .filter((e) => e.tabIndex > 0 && !e.disabled && e.getClientRects().length > 0)
+      .sort((a, b) => a.tabIndex - b.tabIndex);
+  }
+
+  function focusNextAfter(tabIndex) {
+    const stops = tabStops();
+    const next = stops.find((e) => e.tabIndex > tabIndex) || stops[0];
+    if (next) next.focus();
   }
 
   function sameBounds(a, b) {
@@ -757,9 +778,7 @@
     // Tab wraps round within the window, as on the desktop, instead of leaving for the browser.
     box.addEventListener('keydown', (event) => {
       if (event.key !== 'Tab') return;
-      const stops = [...box.querySelectorAll('[tabindex]')]
-        .filter((e) => e.tabIndex > 0 && !e.disabled && e.getClientRects().length > 0)
-        .sort((a, b) => a.tabIndex - b.tabIndex);
+      const stops = tabStops();
       if (stops.length === 0) return;
       const first = stops[0];
       const last = stops[stops.length - 1];

@@ -190,8 +190,11 @@ def test_info_and_zurueck(page):
     top = page.js("const r = document.getElementById('Image1').getBoundingClientRect();"
                   "return document.elementFromPoint(r.left + 100, r.top + 100).closest('[data-name]').dataset.name")
     assert top == "Image5"
-    page.click_control("Button9")
+    page.js("document.getElementById('Button9').focus()")
+    page.key("Enter", keycode=13)
     assert not page.state("Panel3")["visible"]
+    # The focus was on the hidden page: it goes on to the next control of the chain.
+    assert page.js("return document.activeElement.id") == "TrackBar1"
 
 
 def test_the_turn_and_back_are_the_cores(page, core):
@@ -535,6 +538,14 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
     page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
     assert page.count("Button7Click") == 1
     assert page.js("return document.activeElement.id") == "Button3"
+
+
+def test_a_hidden_button_whose_partner_comes_up_disabled_hands_the_focus_on(page):
+    page.js("document.getElementById('Button10').focus()")
+    page.key("Enter", keycode=13)
+    # "Zurückdrehen" comes up disabled during the turn: the next in the chain has the focus.
+    assert not page.state("Button11")["enabled"]
+    assert page.js("return document.activeElement.closest('[data-name]').dataset.name") == "RadioButton2"
 
 
 def test_scroll_bars_and_track_bar_tell_screen_readers_what_they_are(page):
