@@ -5,11 +5,13 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 SOFT_BUILD ?= build-soft
 WASM_BUILD ?= build-wasm
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
-        package validate e2e-installed screenshot soft-extended wasm wasm-test bench-wasm
+        package validate e2e-installed screenshot soft-extended wasm wasm-test bench-wasm \
+        web web-test bench-web
 
 all: build
 
@@ -31,6 +33,8 @@ test: ctest
 	$(MAKE) --no-print-directory validate
 	$(MAKE) --no-print-directory e2e-installed
 	$(MAKE) --no-print-directory e2e-random
+	$(MAKE) --no-print-directory wasm-test
+	$(MAKE) --no-print-directory web-test
 
 e2e: build
 	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
@@ -133,5 +137,51 @@ wasm-test: wasm
 bench-wasm: wasm
 	node $(WASM_BUILD)/bench_model.js
 
+# The browser edition: the core as WebAssembly with the page's scripts, styles, fonts and
+# pictures in one HTML file, $(WEB_BUILD)/sternpendel.html, that needs no network.
+WEB_EXPORTS = _sp_layout,_sp_create,_sp_activate,_sp_run,_sp_set_position,_sp_check_radio,_sp_state, \
+              _sp_scene_dirty,_sp_scene_rgba,_sp_scene_width,_sp_scene_height,_sp_diagram_dirty, \
+              _sp_diagram_rgba,_sp_diagram_width,_sp_diagram_height,_sp_picture,_sp_picture_size, \
+              _sp_clipboard_error,_malloc,_free
+WEB_LINK = -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0 \
+           -sEXPORTED_FUNCTIONS=$(subst $(eval) ,,$(WEB_EXPORTS)) \
+           -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sINCOMING_MODULE_JS_API=onRuntimeInitialized,print,printErr
+WEB_FONTS = /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+            /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+
+web: deps
+	mkdir -p $(WEB_BUILD)/objects
+	cmake -DLAYOUT_OUTPUT=$(abspath $(WEB_BUILD))/layout_text.cpp -P core/embed_layout.cmake
+	@for source in $(subst $(WASM_BUILD)/,$(WEB_BUILD)/,$(WASM_LIBRARY)) web/main.cpp; do \
+	  object=$(WEB_BUILD)/objects/$$(basename $$source .cpp).o; \
+	  if [ ! -f $$object ] || [ $$source -nt $$object ] || [ -n "$$(find core model web -name '*.h' -newer $$object)" ]; then \
+	    echo "emcc $$source"; \
+	    $(EMCC) $(WASM_FLAGS) -c $$source -o $$object || exit 1; \
+	  fi; \
+	done
+	$(EMCC) $(WASM_FLAGS) $(WEB_LINK) $(WEB_BUILD)/objects/*.o -o $(WEB_BUILD)/core.js
+	python3 web/pack.py --core $(WEB_BUILD)/core.js --fonts $(WEB_FONTS) \
+	  --licence /usr/share/doc/fonts-liberation/copyright -o $(WEB_BUILD)/sternpendel.html
+	@ls -l $(WEB_BUILD)/sternpendel.html
+
+# The page in headless Chromium through WebDriver.
+# The core is also built natively, without a toolkit, into a tool that writes its surfaces after
+# a list of handlers, for the canvases to be compared with.
+WEB_DUMP_SOURCES = model/orbit_motion.cpp model/orbit_parameters.cpp $(wildcard core/*.cpp) \
+                   $(WEB_BUILD)/layout_text.cpp tools/dump_surfaces.cpp
+
+$(WEB_BUILD)/dump-surfaces: $(WEB_DUMP_SOURCES) $(wildcard core/*.h model/*.h) core/layout.table
+	$(CXX) -std=c++20 -O2 -Wall -Wextra -ffp-contract=off -fno-fast-math -Imodel -Icore \
+	  $(WEB_DUMP_SOURCES) -o $@
+
+web-test: web
+	$(MAKE) --no-print-directory $(WEB_BUILD)/dump-surfaces
+	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WEB_BUILD))/sternpendel.html \
+	  --core-dump=$(abspath $(WEB_BUILD))/dump-surfaces
+
+# The browser edition's figures from its own harness (medians).
+bench-web: web
+	/usr/bin/python3 bench/web_bench.py --html-file $(WEB_BUILD)/sternpendel.html
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD) $(WEB_BUILD)

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browser edition's figures, from its own harness in headless Chromium: the time from
+opening the file to the first drawn scene, a whole orbit tick with its drawing (the handler,
+reading back the controls' state and putting the changed pixels on the canvases), and the
+file's size. Each figure is the median of its repetitions."""
+import argparse
+import pathlib
+import statistics
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "web"))
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+
+from conftest import Page  # noqa: E402
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--html-file", default=str(ROOT / "build-web" / "sternpendel.html"))
+    parser.add_argument("--loads", type=int, default=9)
+    parser.add_argument("--run-seconds", type=float, default=3.0)
+    args = parser.parse_args()
+    html = pathlib.Path(args.html_file).resolve()
+
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1200,900",
+                     "--force-device-scale-factor=1"):
+        options.add_argument(argument)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        page = Page(driver, html.as_uri())
+        page.viewport()
+        first_scene, ticks = [], []
+        for _ in range(args.loads):
+            page.open()
+            first_scene.append(page.js("return window.sternpendel.perf.firstScene"))
+            page.js("document.getElementById('Button1').click()")
+            time.sleep(args.run_seconds)
+            page.js("document.getElementById('Button3').click()")
+            ticks.extend(page.js("return window.sternpendel.perf.ticks"))
+        # The same ticks back to back, in batches, past the timer's resolution.
+        batches = page.js(
+            "const out = [];"
+            "for (let b = 0; b < 25; ++b) { const t = performance.now();"
+            "  for (let i = 0; i < 200; ++i) window.sternpendel.run('Timer1Timer');"
+            "  out.push((performance.now() - t) / 200); }"
+            "return out;")
+        driver.get("about:blank")
+    finally:
+        driver.quit()
+    print(f"file size: {html.stat().st_size} bytes")
+    print(f"open to first drawn scene: median {statistics.median(first_scene):.1f} ms"
+          f" over {len(first_scene)} loads")
+    print(f"orbit tick with drawing: median {statistics.median(ticks) * 1000:.0f} us"
+          f" over {len(ticks)} ticks at the timer's pace (timer resolution 0.1 ms)")
+    print(f"orbit tick with drawing, back to back: median {statistics.median(batches) * 1000:.0f} us"
+          f" per tick over {len(batches)} batches of 200")
+
+
+if __name__ == "__main__":
+    main()
