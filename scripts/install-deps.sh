@@ -13,7 +13,7 @@ packages=(
   xvfb openbox imagemagick xclip strace python3-pytest python3-xlib
   clang-format clang-tidy
   python3 desktop-file-utils appstream dpkg-dev dpkg-repack file
-  chromium chromium-driver python3-selenium python3-pytest python3-pil
+  chromium chromium-driver python3-selenium python3-pil
 )
 
 missing=()

@@ -299,6 +299,7 @@ EMSCRIPTEN_KEEPALIVE const char* sp_state() {
         Flag(Text, "checked", control->Checked);
         Field(Text, "position", control->Position);
         Field(Text, "starts", int(control->Starts));
+        Field(Text, "writes", int(control->TextWrites));
         Text += "\"text\":";
         Quoted(Text, control->Text);
         Text += '}';

@@ -129,8 +129,9 @@
         m.enabled = s.enabled;
         setEnabled(m, s.enabled);
       }
-      if (m.text !== s.text) {
-        m.text = s.text;
+      // Typed text stays until a handler writes the field again, also with the text it had.
+      if (m.writes !== s.writes) {
+        m.writes = s.writes;
         if (m.spec.kind === 'edit') m.input.value = s.text;
       }
       if (m.position !== s.position && m.setPosition) m.setPosition(s.position);
@@ -364,8 +365,6 @@
     input.readOnly = spec.readOnly;
     const label = labelFor(spec);
     if (label) input.setAttribute('aria-label', label);
-    // Typed text is the field's until a handler writes it again, also with the text it had.
-    input.addEventListener('input', () => { m.text = input.value; });
     m.input = input;
     return input;
   }
@@ -747,7 +746,7 @@
       if (spec === windowSpec) continue;
       const m = {
         spec, element: null, input: null, visible: !spec.hidden, enabled: true,
-        text: spec.caption === null ? '' : spec.caption, position: spec.position, checked: spec.checked,
+        writes: 0, position: spec.position, checked: spec.checked,
         interval: null, starts: 0, tabIndex: -1, setPosition: null,
       };
       if (spec.kind === 'timer') {

@@ -361,6 +361,24 @@ def test_typed_text_changes_nothing_but_the_field(page, core):
     assert differing(page.canvas("diagram"), diagram) == (0, None)
 
 
+def test_typed_text_stays_until_the_field_is_written(page):
+    page.js("document.getElementById('Edit1').focus()")
+    page.driver.switch_to.active_element.send_keys("Unsinn")
+    page.click_control("Button1")
+    run_for(page, 30)
+    page.click_control("Button3")
+    assert page.state("Edit1")["text"] == "90Unsinn"
+    # The inclination's handler writes the field: the left arrow, then the right one back to
+    # the text the field had before the typing.
+    left, top, width, height = window_bounds("ScrollBar1")
+    page.click(left + 3, top + height // 2)
+    assert page.state("Edit1")["text"] == "89"
+    page.js("document.getElementById('Edit1').focus()")
+    page.driver.switch_to.active_element.send_keys("z")
+    page.click(left + width - 3, top + height // 2)
+    assert page.state("Edit1")["text"] == "90"
+
+
 def test_clipboard_holds_the_diagram_as_png(page, core):
     page.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
     page.click_control("Button1")
