@@ -430,7 +430,7 @@ void TestLayout::restoredAndMaximised() {
 void TestLayout::fitRestoredBounds_data() {
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("expected");
-    // The designed bounds lie at (50, 312), 1210 x 1313.
+    // The designed bounds, as the layout table gives them.
     const QRect designed = DesignedBounds();
     const int left = designed.left();
     const int width = designed.width();

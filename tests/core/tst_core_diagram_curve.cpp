@@ -4,6 +4,7 @@
 // again, which area each change marks for the screen, and the clean copy.
 #include "check.h"
 #include "diagram_fixture.h"
+#include "layout.h"
 #include "oracle.h"
 #include "show.h"
 
@@ -208,15 +209,24 @@ TEST_CASE(restoreLeavesPen) {
 TEST_CASE(savedCopy) {
     TDiagramFixture fixture(true);
     const TBitmap& saved = fixture.State.SavedDiagram;
-    CHECK_EQ(saved.Width, 488);
-    CHECK_EQ(saved.Height, 409);
-    REQUIRE(saved.Pixels.size() == std::size_t(488 * 409));
+    // The control's size, one row more than the picture's.
+    const core::TRect control = core::LayoutOf("Image1").Bounds;
+    const int width = fixture.Clean.Width();
+    const int height = fixture.Clean.Height();
+    CHECK_EQ(saved.Width, control.Width);
+    CHECK_EQ(saved.Height, control.Height);
+    CHECK_EQ(control.Width, width);
+    CHECK_EQ(control.Height, height + 1);
+    REQUIRE(saved.Pixels.size() == std::size_t(control.Width * control.Height));
     int wrong = 0;
-    for (int y = 0; y < 409; ++y) {
-        for (int x = 0; x < 488; ++x) {
+    for (int y = 0; y < control.Height; ++y) {
+        for (int x = 0; x < control.Width; ++x) {
             // The picture at the top left; the control's last row, below it, black.
-            const core::TColour expected = y < 408 ? fixture.Clean.Pixel(x, y) : Black;
-            wrong += saved.Pixels[std::size_t(y) * 488 + std::size_t(x)] == expected ? 0 : 1;
+            const core::TColour expected = y < height ? fixture.Clean.Pixel(x, y) : Black;
+            wrong += saved.Pixels[std::size_t(y) * std::size_t(control.Width) + std::size_t(x)] ==
+                             expected
+                         ? 0
+                         : 1;
         }
     }
     CHECK_EQ(wrong, 0);
