@@ -106,7 +106,7 @@ void TMainWindow::ShowCoreState() {
 
 QWidget* TMainWindow::WidgetOf(std::string_view name) const {
     for (const TMirror& mirror : Mirrors) {
-        if (mirror.Control->Spec.Name == name) {
+        if (mirror.Control->Row.Name == name) {
             return mirror.Widget;
         }
     }

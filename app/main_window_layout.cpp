@@ -51,7 +51,7 @@ QFont WindowFont() {
 }
 
 QFont QtFontOf(core::TFontKind kind) {
-    const core::TFontSpec font = core::FontOf(kind);
+    const core::TFontSize font = core::FontOf(kind);
     if (font.PixelHeight == 0) {
         return WindowFont();
     }
@@ -303,7 +303,7 @@ void TMainWindow::CreateControls() {
     // window font too, not the desktop's default face.
     QApplication::setFont(WindowFont());
 
-    const core::TControlSpec& window = core::Layout().front();
+    const core::TLayoutRow& window = core::Layout().front();
     setObjectName(QString::fromStdString(window.Name));
     setWindowTitle(QString::fromStdString(window.Caption.value_or(std::string())));
     InitPictures();
@@ -332,13 +332,13 @@ void TMainWindow::CreateControls() {
 
     // Every row of the table in its order, which is the order of creation and of stacking
     // within each parent. The scene draws its own children into its surface.
-    std::vector<std::pair<const core::TControlSpec*, QWidget*>> made;
-    const auto parentOf = [&](const core::TControlSpec& spec) -> QWidget* {
-        if (spec.Parent == window.Name) {
+    std::vector<std::pair<const core::TLayoutRow*, QWidget*>> made;
+    const auto parentOf = [&](const core::TLayoutRow& entry) -> QWidget* {
+        if (entry.Parent == window.Name) {
             return Client;
         }
         for (const auto& [other, widget] : made) {
-            if (other->Name == spec.Parent) {
+            if (other->Name == entry.Parent) {
                 return widget;
             }
         }
@@ -347,44 +347,44 @@ void TMainWindow::CreateControls() {
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     std::vector<std::vector<QRadioButton*>> radioGroups;
     std::vector<QWidget*> radioParents;
-    for (const core::TControlSpec& spec : core::Layout()) {
-        if (&spec == &window) {
+    for (const core::TLayoutRow& entry : core::Layout()) {
+        if (&entry == &window) {
             continue;
         }
-        if (spec.Kind == core::TControlKind::Timer) {
-            auto* timer = MakeTimer(this, spec.Name.c_str(), spec.Interval);
-            Mirrors.push_back({Core.Control(spec.Name), nullptr, timer, false, false, 0, 0});
+        if (entry.Kind == core::TControlKind::Timer) {
+            auto* timer = MakeTimer(this, entry.Name.c_str(), entry.Interval);
+            Mirrors.push_back({Core.Control(entry.Name), nullptr, timer, false, false, 0, 0});
             continue;
         }
-        QWidget* parent = parentOf(spec);
+        QWidget* parent = parentOf(entry);
         if (parent == nullptr) {
             // The scene's children, and nothing else: the table gives every parent first.
             continue;
         }
-        const char* name = spec.Name.c_str();
-        const QRect bounds = ToQRect(spec.Bounds);
-        const QString caption = QString::fromStdString(spec.Caption.value_or(std::string()));
-        const QFont font = QtFontOf(spec.Font);
+        const char* name = entry.Name.c_str();
+        const QRect bounds = ToQRect(entry.Bounds);
+        const QString caption = QString::fromStdString(entry.Caption.value_or(std::string()));
+        const QFont font = QtFontOf(entry.Font);
         const QColor fill =
-            spec.FillIsButtonFace ? buttonFace : ToQColor(spec.Fill.value_or(core::Rgb(0, 0, 0)));
-        const QColor ink = ToQColor(spec.Ink.value_or(core::Rgb(0, 0, 0)));
+            entry.FillIsButtonFace ? buttonFace : ToQColor(entry.Fill.value_or(core::Rgb(0, 0, 0)));
+        const QColor ink = ToQColor(entry.Ink.value_or(core::Rgb(0, 0, 0)));
         QWidget* widget = nullptr;
-        switch (spec.Kind) {
+        switch (entry.Kind) {
         case core::TControlKind::Panel:
-            if (spec.Name == "Panel1") {
+            if (entry.Name == "Panel1") {
                 widget = Placed(new desktop::TSceneView(*Core.Panel1, parent), name, bounds);
             } else {
                 widget =
                     Placed(new TPanel(parent, fill,
-                                      spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
+                                      entry.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
                            name, bounds);
             }
             break;
         case core::TControlKind::Image:
-            if (spec.Name == "Image1") {
+            if (entry.Name == "Image1") {
                 widget = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
             } else {
-                const core::TSurface* picture = core::PictureNamed(spec.Picture);
+                const core::TSurface* picture = core::PictureNamed(entry.Picture);
                 widget = Placed(
                     new TImage(parent, picture != nullptr ? PictureImage(*picture) : QImage()),
                     name, bounds);
@@ -394,21 +394,22 @@ void TMainWindow::CreateControls() {
             widget = MakeButton(parent, name, bounds, caption, font);
             break;
         case core::TControlKind::Label:
-            widget = MakeLabel(parent, name, bounds, caption, font, ink, spec.FitText);
+            widget = MakeLabel(parent, name, bounds, caption, font, ink, entry.FitText);
             break;
         case core::TControlKind::Frame:
             widget = Placed(new TRectShape(parent, ink), name, bounds);
             break;
         case core::TControlKind::ScrollBar:
-            widget = MakeScrollBar(parent, name, bounds, spec.Minimum, spec.Maximum, spec.Position);
+            widget =
+                MakeScrollBar(parent, name, bounds, entry.Minimum, entry.Maximum, entry.Position);
             break;
         case core::TControlKind::Edit:
-            widget = MakeEdit(parent, name, bounds, font, spec.ReadOnly);
+            widget = MakeEdit(parent, name, bounds, font, entry.ReadOnly);
             break;
         case core::TControlKind::Radio: {
             auto* radio = MakeRadioButton(parent, name, bounds, caption, font, ink,
-                                          spec.Fill ? std::optional<QColor>(fill) : std::nullopt);
-            radio->setChecked(spec.Checked);
+                                          entry.Fill ? std::optional<QColor>(fill) : std::nullopt);
+            radio->setChecked(entry.Checked);
             const auto at = std::find(radioParents.begin(), radioParents.end(), parent);
             if (at == radioParents.end()) {
                 radioParents.push_back(parent);
@@ -421,8 +422,8 @@ void TMainWindow::CreateControls() {
         }
         case core::TControlKind::TrackBar: {
             auto* track = Placed(new TTrackBar(parent), name, bounds);
-            track->setRange(spec.Minimum, spec.Maximum);
-            track->setValue(spec.Position);
+            track->setRange(entry.Minimum, entry.Maximum);
+            track->setValue(entry.Position);
             widget = track;
             break;
         }
@@ -435,9 +436,9 @@ void TMainWindow::CreateControls() {
         if (widget == nullptr) {
             continue;
         }
-        widget->setHidden(spec.Hidden);
-        made.emplace_back(&spec, widget);
-        if (core::TControl* control = Core.Control(spec.Name)) {
+        widget->setHidden(entry.Hidden);
+        made.emplace_back(&entry, widget);
+        if (core::TControl* control = Core.Control(entry.Name)) {
             // The creation step's texts are not shown yet: the first mirroring writes them.
             Mirrors.push_back({control, widget, nullptr, control->Visible, control->Enabled, 0, 0});
         }
@@ -505,8 +506,8 @@ void TMainWindow::CreateControls() {
     // Tab order: the control panel, the info page, the ellipse parameters, the scale slider
     // and the clipboard button; hidden controls are passed over.
     QWidget* previous = nullptr;
-    for (const core::TControlSpec* spec : core::TabChain()) {
-        QWidget* widget = WidgetOf(spec->Name);
+    for (const core::TLayoutRow* entry : core::TabChain()) {
+        QWidget* widget = WidgetOf(entry->Name);
         if (widget == nullptr || widget == Panel1) {
             continue;
         }

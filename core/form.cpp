@@ -12,9 +12,10 @@
 
 namespace core {
 
-TControl::TControl(const TControlSpec& spec)
-    : Spec(spec), Visible(!spec.Hidden), Enabled(spec.Kind != TControlKind::Timer),
-      Text(spec.Caption.value_or(std::string())), Position(spec.Position), Checked(spec.Checked) {}
+TControl::TControl(const TLayoutRow& entry)
+    : Row(entry), Visible(!entry.Hidden), Enabled(entry.Kind != TControlKind::Timer),
+      Text(entry.Caption.value_or(std::string())), Position(entry.Position),
+      Checked(entry.Checked) {}
 
 } // namespace core
 
@@ -30,52 +31,53 @@ constexpr Extended TurnStep = 0.0314159265358979323846264338327950288L; // pi/10
 constexpr std::string_view SceneName = "Panel1";
 constexpr std::string_view DiagramName = "Image1";
 
-const TSurface& PictureOf(const TControlSpec& spec) {
-    const TSurface* picture = PictureNamed(spec.Picture);
+const TSurface& PictureOf(const TLayoutRow& entry) {
+    const TSurface* picture = PictureNamed(entry.Picture);
     if (picture == nullptr) {
-        throw std::runtime_error("no picture for " + spec.Name + ": " + spec.Picture);
+        throw std::runtime_error("no picture for " + entry.Name + ": " + entry.Picture);
     }
     return *picture;
 }
 
 std::unique_ptr<TScene> MakeScene() {
-    const TControlSpec& panel = LayoutOf(SceneName);
+    const TLayoutRow& panel = LayoutOf(SceneName);
     auto scene = std::make_unique<TScene>(panel.Bounds.Width, panel.Bounds.Height);
-    for (const TControlSpec& spec : Layout()) {
-        if (spec.Parent != SceneName) {
+    for (const TLayoutRow& entry : Layout()) {
+        if (entry.Parent != SceneName) {
             continue;
         }
         TSceneChild* child = nullptr;
-        switch (spec.Kind) {
+        switch (entry.Kind) {
         case TControlKind::Shape:
-            child = &scene->AddShape(spec.Name, spec.Bounds, spec.Fill.value_or(Rgb(255, 255, 255)),
-                                     spec.Ink.value_or(Rgb(0, 0, 0)));
+            child =
+                &scene->AddShape(entry.Name, entry.Bounds, entry.Fill.value_or(Rgb(255, 255, 255)),
+                                 entry.Ink.value_or(Rgb(0, 0, 0)));
             break;
         case TControlKind::PaintBox:
-            child = &scene->AddPaintBox(spec.Name, spec.Bounds);
+            child = &scene->AddPaintBox(entry.Name, entry.Bounds);
             break;
         case TControlKind::Image:
-            child = &scene->AddImage(spec.Name, spec.Bounds, PictureOf(spec));
+            child = &scene->AddImage(entry.Name, entry.Bounds, PictureOf(entry));
             break;
         default:
-            throw std::runtime_error("the scene cannot hold " + spec.Name);
+            throw std::runtime_error("the scene cannot hold " + entry.Name);
         }
-        child->SetVisible(!spec.Hidden);
+        child->SetVisible(!entry.Hidden);
     }
     return scene;
 }
 
 std::unique_ptr<TDiagram> MakeDiagram() {
-    const TControlSpec& spec = LayoutOf(DiagramName);
-    return std::make_unique<TDiagram>(spec.Bounds.Width, spec.Bounds.Height, PictureOf(spec));
+    const TLayoutRow& entry = LayoutOf(DiagramName);
+    return std::make_unique<TDiagram>(entry.Bounds.Width, entry.Bounds.Height, PictureOf(entry));
 }
 
 } // namespace
 
 TForm1::TForm1(TFrontEnd& frontEnd) : FrontEnd(frontEnd) {
-    for (const TControlSpec& spec : Layout()) {
-        if (spec.Name != SceneName && spec.Parent != SceneName && spec.Name != DiagramName) {
-            ControlList.push_back(std::make_unique<TControl>(spec));
+    for (const TLayoutRow& entry : Layout()) {
+        if (entry.Name != SceneName && entry.Parent != SceneName && entry.Name != DiagramName) {
+            ControlList.push_back(std::make_unique<TControl>(entry));
         }
     }
     Scene = MakeScene();
@@ -158,7 +160,7 @@ TForm1::~TForm1() = default;
 
 TControl* TForm1::Control(std::string_view name) const {
     for (const auto& control : ControlList) {
-        if (control->Spec.Name == name) {
+        if (control->Row.Name == name) {
             return control.get();
         }
     }
@@ -179,8 +181,7 @@ bool TForm1::CheckRadio(TControl& radio) {
     }
     // The buttons of one parent form one group.
     for (const auto& control : ControlList) {
-        if (control->Spec.Kind == TControlKind::Radio &&
-            control->Spec.Parent == radio.Spec.Parent) {
+        if (control->Row.Kind == TControlKind::Radio && control->Row.Parent == radio.Row.Parent) {
             control->Checked = control.get() == &radio;
         }
     }

@@ -35,9 +35,9 @@ public:
 
 // A control's state as the handlers see and change it. The layout row gives its initial state.
 struct TControl {
-    explicit TControl(const TControlSpec& spec);
+    explicit TControl(const TLayoutRow& entry);
 
-    const TControlSpec& Spec;
+    const TLayoutRow& Row;
     bool Visible;
     bool Enabled = true;
     std::string Text; // the caption, or an edit field's text
@@ -65,7 +65,7 @@ struct TControl {
         }
     }
     void Disable() { Enabled = false; }
-    int Interval() const { return Spec.Interval; }
+    int Interval() const { return Row.Interval; }
     unsigned Starts = 0;
 };
 

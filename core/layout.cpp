@@ -83,7 +83,7 @@ std::optional<TColour> ColourOf(std::string_view field, int line) {
     return 0xff000000u | value;
 }
 
-void ApplyState(TControlSpec& spec, std::string_view field, int line) {
+void ApplyState(TLayoutRow& entry, std::string_view field, int line) {
     if (field == "-") {
         return;
     }
@@ -91,15 +91,15 @@ void ApplyState(TControlSpec& spec, std::string_view field, int line) {
         const std::size_t comma = field.find(',');
         const std::string_view flag = Trim(field.substr(0, comma));
         if (flag == "hidden") {
-            spec.Hidden = true;
+            entry.Hidden = true;
         } else if (flag == "checked") {
-            spec.Checked = true;
+            entry.Checked = true;
         } else if (flag == "readonly") {
-            spec.ReadOnly = true;
+            entry.ReadOnly = true;
         } else if (flag == "flat") {
-            spec.Flat = true;
+            entry.Flat = true;
         } else if (flag == "fittext") {
-            spec.FitText = true;
+            entry.FitText = true;
         } else {
             Malformed(line, "unknown state: " + std::string(flag));
         }
@@ -107,12 +107,12 @@ void ApplyState(TControlSpec& spec, std::string_view field, int line) {
     }
 }
 
-void ApplyRange(TControlSpec& spec, std::string_view field, int line) {
+void ApplyRange(TLayoutRow& entry, std::string_view field, int line) {
     if (field == "-") {
         return;
     }
-    if (spec.Kind == TControlKind::Timer) {
-        spec.Interval = Number(field, line);
+    if (entry.Kind == TControlKind::Timer) {
+        entry.Interval = Number(field, line);
         return;
     }
     const std::size_t dots = field.find("..");
@@ -120,9 +120,9 @@ void ApplyRange(TControlSpec& spec, std::string_view field, int line) {
     if (dots == std::string_view::npos || at == std::string_view::npos || at < dots) {
         Malformed(line, "not a range: " + std::string(field));
     }
-    spec.Minimum = Number(field.substr(0, dots), line);
-    spec.Maximum = Number(field.substr(dots + 2, at - dots - 2), line);
-    spec.Position = Number(field.substr(at + 1), line);
+    entry.Minimum = Number(field.substr(0, dots), line);
+    entry.Maximum = Number(field.substr(dots + 2, at - dots - 2), line);
+    entry.Position = Number(field.substr(at + 1), line);
 }
 
 std::optional<std::string> CaptionOf(std::string_view field, int line) {
@@ -137,7 +137,7 @@ std::optional<std::string> CaptionOf(std::string_view field, int line) {
 
 } // namespace
 
-TFontSpec FontOf(TFontKind font) {
+TFontSize FontOf(TFontKind font) {
     switch (font) {
     case TFontKind::Window:
         return {11, false};
@@ -151,8 +151,8 @@ TFontSpec FontOf(TFontKind font) {
     return {};
 }
 
-std::vector<TControlSpec> ParseLayout(std::string_view text) {
-    std::vector<TControlSpec> rows;
+std::vector<TLayoutRow> ParseLayout(std::string_view text) {
+    std::vector<TLayoutRow> rows;
     int line = 0;
     while (!text.empty()) {
         ++line;
@@ -176,43 +176,43 @@ std::vector<TControlSpec> ParseLayout(std::string_view text) {
         if (fields.size() != 15) {
             Malformed(line, "15 columns expected, found " + std::to_string(fields.size()));
         }
-        TControlSpec spec;
-        spec.Name = std::string(fields[0]);
-        spec.Kind = KindOf(fields[1], line);
-        spec.Parent = fields[2] == "-" ? std::string() : std::string(fields[2]);
-        spec.Bounds = {Number(fields[3], line), Number(fields[4], line), Number(fields[5], line),
-                       Number(fields[6], line)};
-        spec.Caption = CaptionOf(fields[7], line);
-        spec.Font = FontKindOf(fields[8], line);
+        TLayoutRow entry;
+        entry.Name = std::string(fields[0]);
+        entry.Kind = KindOf(fields[1], line);
+        entry.Parent = fields[2] == "-" ? std::string() : std::string(fields[2]);
+        entry.Bounds = {Number(fields[3], line), Number(fields[4], line), Number(fields[5], line),
+                        Number(fields[6], line)};
+        entry.Caption = CaptionOf(fields[7], line);
+        entry.Font = FontKindOf(fields[8], line);
         if (fields[9] == "buttonface") {
-            spec.FillIsButtonFace = true;
+            entry.FillIsButtonFace = true;
         } else {
-            spec.Fill = ColourOf(fields[9], line);
+            entry.Fill = ColourOf(fields[9], line);
         }
-        spec.Ink = ColourOf(fields[10], line);
-        ApplyState(spec, fields[11], line);
-        spec.Tab = fields[12] == "-" ? -1 : Number(fields[12], line);
-        ApplyRange(spec, fields[13], line);
-        spec.Picture = fields[14] == "-" ? std::string() : std::string(fields[14]);
-        const bool known = std::any_of(
-            rows.begin(), rows.end(), [&](const TControlSpec& r) { return r.Name == spec.Parent; });
-        if (!spec.Parent.empty() && !known) {
-            Malformed(line, "the parent comes before its children: " + spec.Parent);
+        entry.Ink = ColourOf(fields[10], line);
+        ApplyState(entry, fields[11], line);
+        entry.Tab = fields[12] == "-" ? -1 : Number(fields[12], line);
+        ApplyRange(entry, fields[13], line);
+        entry.Picture = fields[14] == "-" ? std::string() : std::string(fields[14]);
+        const bool known = std::any_of(rows.begin(), rows.end(),
+                                       [&](const TLayoutRow& r) { return r.Name == entry.Parent; });
+        if (!entry.Parent.empty() && !known) {
+            Malformed(line, "the parent comes before its children: " + entry.Parent);
         }
-        rows.push_back(std::move(spec));
+        rows.push_back(std::move(entry));
     }
     return rows;
 }
 
-const std::vector<TControlSpec>& Layout() {
-    static const std::vector<TControlSpec> rows = ParseLayout(LayoutText());
+const std::vector<TLayoutRow>& Layout() {
+    static const std::vector<TLayoutRow> rows = ParseLayout(LayoutText());
     return rows;
 }
 
-const TControlSpec& LayoutOf(std::string_view name) {
-    for (const TControlSpec& spec : Layout()) {
-        if (spec.Name == name) {
-            return spec;
+const TLayoutRow& LayoutOf(std::string_view name) {
+    for (const TLayoutRow& entry : Layout()) {
+        if (entry.Name == name) {
+            return entry;
         }
     }
     throw std::runtime_error("no control in the layout: " + std::string(name));
@@ -220,16 +220,16 @@ const TControlSpec& LayoutOf(std::string_view name) {
 
 namespace {
 
-void AppendTabChain(std::string_view parent, std::vector<const TControlSpec*>& chain) {
-    std::vector<const TControlSpec*> children;
-    for (const TControlSpec& spec : Layout()) {
-        if (spec.Parent == parent && spec.Tab >= 0) {
-            children.push_back(&spec);
+void AppendTabChain(std::string_view parent, std::vector<const TLayoutRow*>& chain) {
+    std::vector<const TLayoutRow*> children;
+    for (const TLayoutRow& entry : Layout()) {
+        if (entry.Parent == parent && entry.Tab >= 0) {
+            children.push_back(&entry);
         }
     }
     std::stable_sort(children.begin(), children.end(),
-                     [](const TControlSpec* a, const TControlSpec* b) { return a->Tab < b->Tab; });
-    for (const TControlSpec* child : children) {
+                     [](const TLayoutRow* a, const TLayoutRow* b) { return a->Tab < b->Tab; });
+    for (const TLayoutRow* child : children) {
         const bool container = child->Kind == TControlKind::Panel;
         if (!container) {
             chain.push_back(child);
@@ -240,31 +240,31 @@ void AppendTabChain(std::string_view parent, std::vector<const TControlSpec*>& c
 
 } // namespace
 
-std::vector<const TControlSpec*> TabChain() {
-    std::vector<const TControlSpec*> chain;
+std::vector<const TLayoutRow*> TabChain() {
+    std::vector<const TLayoutRow*> chain;
     AppendTabChain(Layout().front().Name, chain);
     return chain;
 }
 
 TRect WindowBounds(std::string_view name) {
-    const TControlSpec* spec = &LayoutOf(name);
-    TRect bounds = spec->Bounds;
-    while (!spec->Parent.empty()) {
-        spec = &LayoutOf(spec->Parent);
-        if (spec->Kind == TControlKind::Form) {
+    const TLayoutRow* entry = &LayoutOf(name);
+    TRect bounds = entry->Bounds;
+    while (!entry->Parent.empty()) {
+        entry = &LayoutOf(entry->Parent);
+        if (entry->Kind == TControlKind::Form) {
             break;
         }
-        bounds = bounds.Translated(spec->Bounds.Left, spec->Bounds.Top);
+        bounds = bounds.Translated(entry->Bounds.Left, entry->Bounds.Top);
     }
     return bounds;
 }
 
 TRect ControlsExtent() {
     TRect extent;
-    for (const TControlSpec& spec : Layout()) {
-        if (!spec.Parent.empty() && LayoutOf(spec.Parent).Kind == TControlKind::Form &&
-            spec.Kind != TControlKind::Timer) {
-            extent = extent.United(spec.Bounds);
+    for (const TLayoutRow& entry : Layout()) {
+        if (!entry.Parent.empty() && LayoutOf(entry.Parent).Kind == TControlKind::Form &&
+            entry.Kind != TControlKind::Timer) {
+            extent = extent.United(entry.Bounds);
         }
     }
     return extent;

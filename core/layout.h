@@ -30,13 +30,13 @@ enum class TControlKind {
 
 enum class TFontKind { None, Window, Regular13, Bold13 };
 
-struct TFontSpec {
+struct TFontSize {
     int PixelHeight = 0; // 0 for none
     bool Bold = false;
 };
-TFontSpec FontOf(TFontKind font);
+TFontSize FontOf(TFontKind font);
 
-struct TControlSpec {
+struct TLayoutRow {
     std::string Name;
     TControlKind Kind = TControlKind::Panel;
     std::string Parent; // empty for the window
@@ -61,17 +61,17 @@ struct TControlSpec {
 
 // All rows, in the table's order (the window first, then each parent's children in their
 // order of creation). Parsed once; a malformed table stops the program at its first use.
-const std::vector<TControlSpec>& Layout();
+const std::vector<TLayoutRow>& Layout();
 // The row of that name; the name must be in the table.
-const TControlSpec& LayoutOf(std::string_view name);
+const TLayoutRow& LayoutOf(std::string_view name);
 // The table's text as compiled in.
 std::string_view LayoutText();
 // Parses a table's text; throws std::runtime_error naming the line at fault.
-std::vector<TControlSpec> ParseLayout(std::string_view text);
+std::vector<TLayoutRow> ParseLayout(std::string_view text);
 
 // The controls that take the focus, in the order Tab visits them: depth first, each parent's
 // children by their tab numbers.
-std::vector<const TControlSpec*> TabChain();
+std::vector<const TLayoutRow*> TabChain();
 
 // Where the control lies in window coordinates (the sum of its parents' places).
 TRect WindowBounds(std::string_view name);

@@ -27,8 +27,8 @@ QColor ButtonFace() {
 
 // A colour of the table: the fill of a control, or its ink.
 QColor FillOf(const char* name) {
-    const core::TControlSpec& spec = core::LayoutOf(name);
-    return spec.FillIsButtonFace ? ButtonFace() : ToQColor(spec.Fill.value());
+    const core::TLayoutRow& entry = core::LayoutOf(name);
+    return entry.FillIsButtonFace ? ButtonFace() : ToQColor(entry.Fill.value());
 }
 
 QColor InkOf(const char* name) {
@@ -74,13 +74,13 @@ int OrderAmongSiblings(const QWidget* widget) {
 }
 
 // Where the row stands among the rows of the same parent: the order of creation and stacking.
-int OrderInTable(const core::TControlSpec& spec) {
+int OrderInTable(const core::TLayoutRow& entry) {
     int order = 0;
-    for (const core::TControlSpec& other : core::Layout()) {
-        if (&other == &spec) {
+    for (const core::TLayoutRow& other : core::Layout()) {
+        if (&other == &entry) {
             return order;
         }
-        if (other.Parent == spec.Parent && other.Kind != core::TControlKind::Timer) {
+        if (other.Parent == entry.Parent && other.Kind != core::TControlKind::Timer) {
             ++order;
         }
     }
@@ -88,10 +88,10 @@ int OrderInTable(const core::TControlSpec& spec) {
 }
 
 // The widget class each kind of the table is made as.
-const char* WidgetClass(const core::TControlSpec& spec) {
-    switch (spec.Kind) {
+const char* WidgetClass(const core::TLayoutRow& entry) {
+    switch (entry.Kind) {
     case core::TControlKind::Panel:
-        return spec.Name == "Panel1" ? "desktop::TSceneView" : "TPanel";
+        return entry.Name == "Panel1" ? "desktop::TSceneView" : "TPanel";
     case core::TControlKind::Button:
         return "TButton";
     case core::TControlKind::ScrollBar:
@@ -105,7 +105,7 @@ const char* WidgetClass(const core::TControlSpec& spec) {
     case core::TControlKind::Frame:
         return "TRectShape";
     case core::TControlKind::Image:
-        return spec.Name == "Image1" ? "desktop::TDiagramView" : "TImage";
+        return entry.Name == "Image1" ? "desktop::TDiagramView" : "TImage";
     case core::TControlKind::TrackBar:
         return "TTrackBar";
     default:
@@ -175,7 +175,7 @@ QSize PictureOf(const QWidget* widget) {
 }
 
 void CompareFont(const QFont& font, core::TFontKind kind) {
-    const core::TFontSpec expected = core::FontOf(kind);
+    const core::TFontSize expected = core::FontOf(kind);
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(font.pixelSize(), expected.PixelHeight);
@@ -239,9 +239,9 @@ private slots:
 // Every row of the layout table, as the window has it right after it was created.
 void TestLayout::controls_data() {
     QTest::addColumn<QString>("name");
-    for (const core::TControlSpec& spec : core::Layout()) {
-        if (spec.Kind != core::TControlKind::Form) {
-            QTest::newRow(spec.Name.c_str()) << QString::fromStdString(spec.Name);
+    for (const core::TLayoutRow& entry : core::Layout()) {
+        if (entry.Kind != core::TControlKind::Form) {
+            QTest::newRow(entry.Name.c_str()) << QString::fromStdString(entry.Name);
         }
     }
 }
@@ -249,52 +249,52 @@ void TestLayout::controls_data() {
 void TestLayout::controls() {
     QFETCH(QString, name);
     TMainWindow form;
-    const core::TControlSpec& spec = core::LayoutOf(name.toStdString());
+    const core::TLayoutRow& entry = core::LayoutOf(name.toStdString());
 
-    if (spec.Kind == core::TControlKind::Timer) {
+    if (entry.Kind == core::TControlKind::Timer) {
         const auto* timer = form.findChild<QTimer*>(name);
         QVERIFY(timer != nullptr);
         QCOMPARE(timer->parent(), &form);
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-        QCOMPARE(timer->interval(), spec.Interval);
+        QCOMPARE(timer->interval(), entry.Interval);
         QVERIFY(!timer->isActive());
         return;
     }
 
-    if (spec.Parent == "Panel1") {
-        const core::TSceneChild* child = form.Core.Panel1->Child(spec.Name);
+    if (entry.Parent == "Panel1") {
+        const core::TSceneChild* child = form.Core.Panel1->Child(entry.Name);
         QVERIFY(child != nullptr);
-        QVERIFY(child->Kind() == ChildKind(spec.Kind));
+        QVERIFY(child->Kind() == ChildKind(entry.Kind));
         // The discs are sized and moved at start-up.
-        if (spec.Kind != core::TControlKind::Shape) {
-            QCOMPARE(ToQRect(child->Bounds()), ToQRect(spec.Bounds));
+        if (entry.Kind != core::TControlKind::Shape) {
+            QCOMPARE(ToQRect(child->Bounds()), ToQRect(entry.Bounds));
         }
-        QCOMPARE(child->Visible(), !spec.Hidden);
+        QCOMPARE(child->Visible(), !entry.Hidden);
         const auto& stacking = form.Core.Panel1->StackingOrder();
         QCOMPARE(int(std::find(stacking.begin(), stacking.end(), child) - stacking.begin()),
-                 OrderInTable(spec));
-        if (spec.Kind == core::TControlKind::Shape) {
-            QCOMPARE(child->Outline, spec.Ink.value());
-            QCOMPARE(child->Fill, spec.Fill.value());
+                 OrderInTable(entry));
+        if (entry.Kind == core::TControlKind::Shape) {
+            QCOMPARE(child->Outline, entry.Ink.value());
+            QCOMPARE(child->Fill, entry.Fill.value());
         }
-        if (spec.Kind == core::TControlKind::Image) {
+        if (entry.Kind == core::TControlKind::Image) {
             QVERIFY(child->Picture != nullptr);
-            QCOMPARE(child->Picture, core::PictureNamed(spec.Picture));
+            QCOMPARE(child->Picture, core::PictureNamed(entry.Picture));
         }
         return;
     }
 
     const QWidget* widget = Widget(form, name);
     QVERIFY(widget != nullptr);
-    QVERIFY2(widget->inherits(WidgetClass(spec)), widget->metaObject()->className());
+    QVERIFY2(widget->inherits(WidgetClass(entry)), widget->metaObject()->className());
     const QString parent =
-        spec.Parent == "Form1" ? QStringLiteral("Client") : QString::fromStdString(spec.Parent);
+        entry.Parent == "Form1" ? QStringLiteral("Client") : QString::fromStdString(entry.Parent);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(OrderAmongSiblings(widget), OrderInTable(spec));
-    QCOMPARE(widget->isHidden(), spec.Hidden);
+    QCOMPARE(OrderAmongSiblings(widget), OrderInTable(entry));
+    QCOMPARE(widget->isHidden(), entry.Hidden);
     QVERIFY(widget->isEnabled());
 
-    const QRect bounds = ToQRect(spec.Bounds);
+    const QRect bounds = ToQRect(entry.Bounds);
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         // Wide enough for the table and for its text in the substitute font, inside its panel.
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
@@ -308,38 +308,39 @@ void TestLayout::controls() {
         QCOMPARE(widget->geometry(), bounds);
     }
     // The edit fields show what the creation step wrote into them; the rest their captions.
-    if (spec.Kind == core::TControlKind::Edit) {
-        QCOMPARE(TextOf(widget), QString::fromStdString(form.Core.Control(spec.Name)->Text));
-        QCOMPARE(TextOf(widget).isEmpty(), spec.Name == "Edit1" || spec.Name == "Edit2");
-    } else if (spec.Caption) {
-        QCOMPARE(TextOf(widget), QString::fromStdString(*spec.Caption));
+    if (entry.Kind == core::TControlKind::Edit) {
+        QCOMPARE(TextOf(widget), QString::fromStdString(form.Core.Control(entry.Name)->Text));
+        QCOMPARE(TextOf(widget).isEmpty(), entry.Name == "Edit1" || entry.Name == "Edit2");
+    } else if (entry.Caption) {
+        QCOMPARE(TextOf(widget), QString::fromStdString(*entry.Caption));
     }
-    if (spec.Font != core::TFontKind::None) {
-        CompareFont(widget->font(), spec.Font);
+    if (entry.Font != core::TFontKind::None) {
+        CompareFont(widget->font(), entry.Font);
     }
     // Edit fields and buttons show the system's colours; the table's ink is the text elsewhere.
-    if (spec.Ink && spec.Kind != core::TControlKind::Edit) {
-        QCOMPARE(ForegroundOf(widget), ToQColor(*spec.Ink));
+    if (entry.Ink && entry.Kind != core::TControlKind::Edit) {
+        QCOMPARE(ForegroundOf(widget), ToQColor(*entry.Ink));
     }
-    if (spec.Kind == core::TControlKind::Button) {
+    if (entry.Kind == core::TControlKind::Button) {
         QCOMPARE(BackgroundOf(widget), ButtonFace());
-    } else if (spec.Kind == core::TControlKind::Edit) {
+    } else if (entry.Kind == core::TControlKind::Edit) {
         QCOMPARE(BackgroundOf(widget), QApplication::palette().color(QPalette::Base));
-    } else if (spec.Kind == core::TControlKind::Panel && spec.Name != "Panel1") {
-        QCOMPARE(BackgroundOf(widget), spec.FillIsButtonFace ? ButtonFace() : ToQColor(*spec.Fill));
+    } else if (entry.Kind == core::TControlKind::Panel && entry.Name != "Panel1") {
+        QCOMPARE(BackgroundOf(widget),
+                 entry.FillIsButtonFace ? ButtonFace() : ToQColor(*entry.Fill));
         QCOMPARE(qobject_cast<const TPanel*>(widget)->Bevel(),
-                 spec.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised);
-    } else if (spec.Kind == core::TControlKind::Radio || spec.Kind == core::TControlKind::Label) {
+                 entry.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised);
+    } else if (entry.Kind == core::TControlKind::Radio || entry.Kind == core::TControlKind::Label) {
         // Without a fill of its own the parent shows through.
-        QCOMPARE(BackgroundOf(widget), spec.Fill ? ToQColor(*spec.Fill) : QColor());
+        QCOMPARE(BackgroundOf(widget), entry.Fill ? ToQColor(*entry.Fill) : QColor());
     }
-    if (!spec.Picture.empty()) {
-        const core::TSurface* picture = core::PictureNamed(spec.Picture);
+    if (!entry.Picture.empty()) {
+        const core::TSurface* picture = core::PictureNamed(entry.Picture);
         QVERIFY(picture != nullptr);
         QCOMPARE(PictureOf(widget), QSize(picture->Width(), picture->Height()));
     }
     if (const auto* button = qobject_cast<const QRadioButton*>(widget)) {
-        QCOMPARE(button->isChecked(), spec.Checked);
+        QCOMPARE(button->isChecked(), entry.Checked);
         // One exclusive pair per panel, even where one panel holds the other.
         QVERIFY(button->group() != nullptr);
         QVERIFY(button->group()->exclusive());
@@ -348,12 +349,12 @@ void TestLayout::controls() {
         QCOMPARE(button->group()->buttons()[1]->parentWidget(), widget->parentWidget());
     }
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        QCOMPARE(edit->isReadOnly(), spec.ReadOnly);
+        QCOMPARE(edit->isReadOnly(), entry.ReadOnly);
     }
     if (const auto* bar = qobject_cast<const QAbstractSlider*>(widget)) {
-        QCOMPARE(bar->minimum(), spec.Minimum);
-        QCOMPARE(bar->maximum(), spec.Maximum);
-        QCOMPARE(bar->value(), spec.Position);
+        QCOMPARE(bar->minimum(), entry.Minimum);
+        QCOMPARE(bar->maximum(), entry.Maximum);
+        QCOMPARE(bar->value(), entry.Position);
     }
 }
 
@@ -795,8 +796,8 @@ void TestLayout::scrollBars_data() {
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("position");
     for (const char* name : {"ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4"}) {
-        const core::TControlSpec& spec = core::LayoutOf(name);
-        QTest::newRow(name) << QString(name) << spec.Minimum << spec.Maximum << spec.Position;
+        const core::TLayoutRow& entry = core::LayoutOf(name);
+        QTest::newRow(name) << QString(name) << entry.Minimum << entry.Maximum << entry.Position;
     }
 }
 
@@ -836,7 +837,7 @@ void TestLayout::scrollBars() {
 void TestLayout::scrollBarKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
-    const core::TControlSpec& mass = core::LayoutOf("ScrollBar2");
+    const core::TLayoutRow& mass = core::LayoutOf("ScrollBar2");
     QTest::newRow("right") << int(Qt::Key_Right) << mass.Position + 1;
     QTest::newRow("left") << int(Qt::Key_Left) << mass.Position - 1;
     QTest::newRow("down") << int(Qt::Key_Down) << mass.Position + 1;

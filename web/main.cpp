@@ -25,7 +25,8 @@ EM_JS(void, PageShowError, (const char* text), { Module.showError(UTF8ToString(t
 EM_JS(void, PageClose, (), { Module.closeWindow(); });
 
 // A surface's pixels as the canvas wants them: bytes R, G, B, A.
-void ToRgba(const core::TSurface& surface, const core::TRect& area, std::vector<std::uint8_t>& rgba) {
+void ToRgba(const core::TSurface& surface, const core::TRect& area,
+            std::vector<std::uint8_t>& rgba) {
     const std::size_t size = std::size_t(surface.Width()) * std::size_t(surface.Height()) * 4;
     if (rgba.size() != size) {
         rgba.assign(size, 0);
@@ -33,8 +34,9 @@ void ToRgba(const core::TSurface& surface, const core::TRect& area, std::vector<
     const core::TRect inside = area.Intersected(surface.Rect());
     for (int y = inside.Top; y <= inside.Bottom(); ++y) {
         const core::TColour* row = surface.Row(y);
-        std::uint8_t* out = rgba.data() + (std::size_t(y) * std::size_t(surface.Width()) +
-                                           std::size_t(inside.Left)) * 4;
+        std::uint8_t* out =
+            rgba.data() +
+            (std::size_t(y) * std::size_t(surface.Width()) + std::size_t(inside.Left)) * 4;
         for (int x = inside.Left; x <= inside.Right(); ++x) {
             const core::TColour pixel = row[x];
             *out++ = std::uint8_t(core::Red(pixel));
@@ -99,19 +101,32 @@ void Colour(std::string& out, const std::optional<core::TColour>& colour) {
 
 const char* KindName(core::TControlKind kind) {
     switch (kind) {
-    case core::TControlKind::Form: return "form";
-    case core::TControlKind::Panel: return "panel";
-    case core::TControlKind::Button: return "button";
-    case core::TControlKind::ScrollBar: return "scrollbar";
-    case core::TControlKind::Edit: return "edit";
-    case core::TControlKind::Label: return "label";
-    case core::TControlKind::Radio: return "radio";
-    case core::TControlKind::Shape: return "shape";
-    case core::TControlKind::Frame: return "frame";
-    case core::TControlKind::PaintBox: return "paintbox";
-    case core::TControlKind::Image: return "image";
-    case core::TControlKind::TrackBar: return "trackbar";
-    case core::TControlKind::Timer: return "timer";
+    case core::TControlKind::Form:
+        return "form";
+    case core::TControlKind::Panel:
+        return "panel";
+    case core::TControlKind::Button:
+        return "button";
+    case core::TControlKind::ScrollBar:
+        return "scrollbar";
+    case core::TControlKind::Edit:
+        return "edit";
+    case core::TControlKind::Label:
+        return "label";
+    case core::TControlKind::Radio:
+        return "radio";
+    case core::TControlKind::Shape:
+        return "shape";
+    case core::TControlKind::Frame:
+        return "frame";
+    case core::TControlKind::PaintBox:
+        return "paintbox";
+    case core::TControlKind::Image:
+        return "image";
+    case core::TControlKind::TrackBar:
+        return "trackbar";
+    case core::TControlKind::Timer:
+        return "timer";
     }
     return "";
 }
@@ -184,60 +199,60 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
     Text = "{\"controls\":[";
     bool first = true;
-    for (const core::TControlSpec& spec : core::Layout()) {
+    for (const core::TLayoutRow& entry : core::Layout()) {
         if (!first) {
             Text += ',';
         }
         first = false;
         Text += "{\"name\":";
-        Quoted(Text, spec.Name);
+        Quoted(Text, entry.Name);
         Text += ",\"kind\":\"";
-        Text += KindName(spec.Kind);
+        Text += KindName(entry.Kind);
         Text += "\",\"parent\":";
-        Quoted(Text, spec.Parent);
+        Quoted(Text, entry.Parent);
         Text += ',';
-        Field(Text, "left", spec.Bounds.Left);
-        Field(Text, "top", spec.Bounds.Top);
-        Field(Text, "width", spec.Bounds.Width);
-        Field(Text, "height", spec.Bounds.Height);
+        Field(Text, "left", entry.Bounds.Left);
+        Field(Text, "top", entry.Bounds.Top);
+        Field(Text, "width", entry.Bounds.Width);
+        Field(Text, "height", entry.Bounds.Height);
         Text += "\"caption\":";
-        if (spec.Caption) {
-            Quoted(Text, *spec.Caption);
+        if (entry.Caption) {
+            Quoted(Text, *entry.Caption);
         } else {
             Text += "null";
         }
-        const core::TFontSpec font = core::FontOf(spec.Font);
+        const core::TFontSize font = core::FontOf(entry.Font);
         Text += ',';
         Field(Text, "fontPixels", font.PixelHeight);
         Flag(Text, "bold", font.Bold);
         Text += "\"fill\":";
-        Colour(Text, spec.Fill);
+        Colour(Text, entry.Fill);
         Text += ",\"ink\":";
-        Colour(Text, spec.Ink);
+        Colour(Text, entry.Ink);
         Text += ',';
-        Flag(Text, "buttonFace", spec.FillIsButtonFace);
-        Flag(Text, "hidden", spec.Hidden);
-        Flag(Text, "checked", spec.Checked);
-        Flag(Text, "readOnly", spec.ReadOnly);
-        Flag(Text, "flat", spec.Flat);
-        Flag(Text, "fitText", spec.FitText);
-        Field(Text, "tab", spec.Tab);
-        Field(Text, "minimum", spec.Minimum);
-        Field(Text, "maximum", spec.Maximum);
-        Field(Text, "position", spec.Position);
-        Field(Text, "interval", spec.Interval);
+        Flag(Text, "buttonFace", entry.FillIsButtonFace);
+        Flag(Text, "hidden", entry.Hidden);
+        Flag(Text, "checked", entry.Checked);
+        Flag(Text, "readOnly", entry.ReadOnly);
+        Flag(Text, "flat", entry.Flat);
+        Flag(Text, "fitText", entry.FitText);
+        Field(Text, "tab", entry.Tab);
+        Field(Text, "minimum", entry.Minimum);
+        Field(Text, "maximum", entry.Maximum);
+        Field(Text, "position", entry.Position);
+        Field(Text, "interval", entry.Interval);
         Text += "\"picture\":";
-        Quoted(Text, spec.Picture);
+        Quoted(Text, entry.Picture);
         Text += '}';
     }
     Text += "],\"tabChain\":[";
     first = true;
-    for (const core::TControlSpec* spec : core::TabChain()) {
+    for (const core::TLayoutRow* entry : core::TabChain()) {
         if (!first) {
             Text += ',';
         }
         first = false;
-        Quoted(Text, spec->Name);
+        Quoted(Text, entry->Name);
     }
     // The window box: the controls' extent with the margin it leaves at the top left also
     // beyond its last column and row (1016 x 696, the desktop window's client area).
@@ -292,7 +307,7 @@ EMSCRIPTEN_KEEPALIVE const char* sp_state() {
             Text += ',';
         }
         first = false;
-        Quoted(Text, control->Spec.Name);
+        Quoted(Text, control->Row.Name);
         Text += ":{";
         Flag(Text, "visible", control->Visible);
         Flag(Text, "enabled", control->Enabled);

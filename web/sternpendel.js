@@ -110,7 +110,7 @@
     for (const [name, m] of mirrors) {
       const s = state[name];
       if (!s) continue;
-      if (m.spec.kind === 'timer') {
+      if (m.entry.kind === 'timer') {
         showTimer(m, s);
         continue;
       }
@@ -118,7 +118,7 @@
       if (!m.visible && s.visible) {
         m.visible = true;
         m.element.style.display = '';
-        if (lostFocus && sameBounds(lostFocus.spec, m.spec) && lostFocus.spec.parent === m.spec.parent) {
+        if (lostFocus && sameBounds(lostFocus.entry, m.entry) && lostFocus.entry.parent === m.entry.parent) {
           if (s.enabled) {
             focusControl(m);
             lostFocus = null;
@@ -132,13 +132,13 @@
       // Typed text stays until a handler writes the field again, also with the text it had.
       if (m.writes !== s.writes) {
         m.writes = s.writes;
-        if (m.spec.kind === 'edit') m.input.value = s.text;
+        if (m.entry.kind === 'edit') m.input.value = s.text;
       }
       if (m.position !== s.position && m.setPosition) m.setPosition(s.position);
-      if (m.spec.kind === 'radio' && m.checked !== s.checked) {
+      if (m.entry.kind === 'radio' && m.checked !== s.checked) {
         m.checked = s.checked;
         m.input.checked = s.checked;
-        updateRadioTabStops(m.spec.parent);
+        updateRadioTabStops(m.entry.parent);
       }
     }
     // Where no partner takes it, the focus goes on to the next control of the chain.
@@ -174,15 +174,15 @@
     } else if (m.interval === null || s.starts !== m.starts) {
       // One stopped and started within the handler starts afresh.
       if (m.interval !== null) clearInterval(m.interval);
-      const handler = m.spec.name + 'Timer';
-      m.interval = setInterval(() => run(handler), m.spec.interval);
+      const handler = m.entry.name + 'Timer';
+      m.interval = setInterval(() => run(handler), m.entry.interval);
     }
     m.starts = s.starts;
   }
 
   function stopTimers() {
     for (const m of mirrors.values()) {
-      if (m.spec.kind === 'timer' && m.interval !== null) {
+      if (m.entry.kind === 'timer' && m.interval !== null) {
         clearInterval(m.interval);
         m.interval = null;
       }
@@ -279,33 +279,33 @@
 
   function px(v) { return v + 'px'; }
 
-  function place(element, spec) {
+  function place(element, entry) {
     element.classList.add('control');
-    element.style.left = px(spec.left);
-    element.style.top = px(spec.top);
-    element.style.width = px(spec.width);
-    element.style.height = px(spec.height);
-    element.dataset.name = spec.name;
-    element.id = spec.name;
+    element.style.left = px(entry.left);
+    element.style.top = px(entry.top);
+    element.style.width = px(entry.width);
+    element.style.height = px(entry.height);
+    element.dataset.name = entry.name;
+    element.id = entry.name;
   }
 
-  function font(element, spec) {
-    if (spec.fontPixels > 0) {
-      element.style.fontSize = px(spec.fontPixels);
-      element.style.fontWeight = spec.bold ? '700' : '400';
+  function font(element, entry) {
+    if (entry.fontPixels > 0) {
+      element.style.fontSize = px(entry.fontPixels);
+      element.style.fontWeight = entry.bold ? '700' : '400';
     }
   }
 
-  function fillOf(spec) {
-    return spec.buttonFace ? BUTTON_FACE : spec.fill;
+  function fillOf(entry) {
+    return entry.buttonFace ? BUTTON_FACE : entry.fill;
   }
 
   // The labels that stand just above a control in its parent and overlap it sideways name it.
-  function labelFor(spec) {
+  function labelFor(entry) {
     const names = layout.controls
-      .filter((c) => c.kind === 'label' && c.parent === spec.parent && c.top < spec.top &&
-        c.top >= spec.top - 50 && c.left < spec.left + spec.width &&
-        spec.left < c.left + Math.max(c.width, 1))
+      .filter((c) => c.kind === 'label' && c.parent === entry.parent && c.top < entry.top &&
+        c.top >= entry.top - 50 && c.left < entry.left + entry.width &&
+        entry.left < c.left + Math.max(c.width, 1))
       .sort((a, b) => a.top - b.top || a.left - b.left);
     return names.map((c) => c.caption.trim()).join(' ');
   }
@@ -332,13 +332,13 @@
     return canvas;
   }
 
-  function makeButton(spec, m) {
+  function makeButton(entry, m) {
     const button = document.createElement('button');
     button.type = 'button';
-    place(button, spec);
-    font(button, spec);
-    button.textContent = spec.caption || '';
-    button.style.backgroundColor = fillOf(spec);
+    place(button, entry);
+    font(button, entry);
+    button.textContent = entry.caption || '';
+    button.style.backgroundColor = fillOf(entry);
     // A held key clicks once; Return clicks like Space, as on the desktop.
     button.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
@@ -347,48 +347,48 @@
       }
     });
     button.addEventListener('click', () => {
-      if (usable(m)) run(spec.name + 'Click');
+      if (usable(m)) run(entry.name + 'Click');
     });
     return button;
   }
 
-  function makeEdit(spec, m) {
+  function makeEdit(entry, m) {
     const input = document.createElement('input');
     input.type = 'text';
     input.className = 'edit';
     input.spellcheck = false;
     input.autocomplete = 'off';
-    place(input, spec);
-    font(input, spec);
-    input.style.backgroundColor = spec.fill || '#ffffff';
-    input.style.color = spec.ink || '#000000';
-    input.readOnly = spec.readOnly;
-    const label = labelFor(spec);
+    place(input, entry);
+    font(input, entry);
+    input.style.backgroundColor = entry.fill || '#ffffff';
+    input.style.color = entry.ink || '#000000';
+    input.readOnly = entry.readOnly;
+    const label = labelFor(entry);
     if (label) input.setAttribute('aria-label', label);
     m.input = input;
     return input;
   }
 
-  function makeRadio(spec, m) {
+  function makeRadio(entry, m) {
     const label = document.createElement('label');
     label.className = 'radio';
-    place(label, spec);
-    font(label, spec);
-    if (spec.fill) label.style.backgroundColor = spec.fill;
-    label.style.color = spec.ink || '#000000';
+    place(label, entry);
+    font(label, entry);
+    if (entry.fill) label.style.backgroundColor = entry.fill;
+    label.style.color = entry.ink || '#000000';
     const input = document.createElement('input');
     input.type = 'radio';
-    input.name = 'group-' + spec.parent;
-    input.checked = spec.checked;
+    input.name = 'group-' + entry.parent;
+    input.checked = entry.checked;
     label.appendChild(input);
-    label.appendChild(document.createTextNode(spec.caption || ''));
+    label.appendChild(document.createTextNode(entry.caption || ''));
     m.input = input;
-    m.checked = spec.checked;
+    m.checked = entry.checked;
     // Only the button that becomes checked raises its click.
     input.addEventListener('change', () => {
       if (!input.checked) return;
       if (!usable(m)) return;
-      if (call('sp_check_radio', spec.name)) run(spec.name + 'Click');
+      if (call('sp_check_radio', entry.name)) run(entry.name + 'Click');
       else showState();
     });
     return label;
@@ -397,7 +397,7 @@
   // A pair of radio buttons is one tab stop: the checked one.
   function updateRadioTabStops(parent) {
     for (const m of mirrors.values()) {
-      if (m.spec.kind === 'radio' && m.spec.parent === parent) {
+      if (m.entry.kind === 'radio' && m.entry.parent === parent) {
         m.input.tabIndex = m.input.checked ? m.tabIndex : -1;
       }
     }
@@ -419,15 +419,15 @@
     return { x: (event.clientX - rect.left) / scale, y: (event.clientY - rect.top) / (rect.height / element.offsetHeight) };
   }
 
-  function makeScrollBar(spec, m) {
+  function makeScrollBar(entry, m) {
     const bar = document.createElement('div');
     bar.className = 'scrollbar';
-    place(bar, spec);
+    place(bar, entry);
     bar.setAttribute('role', 'scrollbar');
     bar.setAttribute('aria-orientation', 'horizontal');
-    bar.setAttribute('aria-valuemin', spec.minimum);
-    bar.setAttribute('aria-valuemax', spec.maximum);
-    const label = labelFor(spec);
+    bar.setAttribute('aria-valuemin', entry.minimum);
+    bar.setAttribute('aria-valuemax', entry.maximum);
+    const label = labelFor(entry);
     if (label) bar.setAttribute('aria-label', label);
     const down = document.createElement('div');
     down.className = 'arrow down';
@@ -436,38 +436,38 @@
     const thumb = document.createElement('div');
     thumb.className = 'thumb';
     bar.append(down, up, thumb);
-    const arrow = spec.height;
-    const trough = spec.width - 2 * arrow;
-    const range = spec.maximum - spec.minimum;
+    const arrow = entry.height;
+    const trough = entry.width - 2 * arrow;
+    const range = entry.maximum - entry.minimum;
     const thumbLength = Math.max(SCROLL_THUMB_MIN, Math.round(trough / (range + 1)));
     down.style.left = '0px';
     down.style.width = px(arrow);
-    up.style.left = px(spec.width - arrow);
+    up.style.left = px(entry.width - arrow);
     up.style.width = px(arrow);
     thumb.style.width = px(thumbLength);
     const thumbLeft = (position) =>
-      arrow + (range === 0 ? 0 : Math.round(((position - spec.minimum) * (trough - thumbLength)) / range));
+      arrow + (range === 0 ? 0 : Math.round(((position - entry.minimum) * (trough - thumbLength)) / range));
 
-    m.position = spec.position;
+    m.position = entry.position;
     m.setPosition = (position) => {
       m.position = position;
       thumb.style.left = px(thumbLeft(position));
       bar.setAttribute('aria-valuenow', position);
     };
-    m.setPosition(spec.position);
+    m.setPosition(entry.position);
 
     // One change to a new position: a jump is reported once.
     const change = (position) => {
-      position = Math.min(spec.maximum, Math.max(spec.minimum, position));
+      position = Math.min(entry.maximum, Math.max(entry.minimum, position));
       if (position === m.position) return false;
-      call('sp_set_position', spec.name, position);
+      call('sp_set_position', entry.name, position);
       m.setPosition(position);
-      run(spec.name + 'Change');
+      run(entry.name + 'Change');
       return true;
     };
     // A dragged thumb passes every position on the way, each with its own change.
     const dragTo = (position) => {
-      position = Math.min(spec.maximum, Math.max(spec.minimum, position));
+      position = Math.min(entry.maximum, Math.max(entry.minimum, position));
       const step = position > m.position ? 1 : -1;
       while (m.position !== position && usable(m)) change(m.position + step);
     };
@@ -483,7 +483,7 @@
       if (point.x < arrow) {
         change(m.position - 1);
         stopRepeat = holdRepeat(() => change(m.position - 1));
-      } else if (point.x >= spec.width - arrow) {
+      } else if (point.x >= entry.width - arrow) {
         change(m.position + 1);
         stopRepeat = holdRepeat(() => change(m.position + 1));
       } else {
@@ -507,7 +507,7 @@
       const point = localPoint(bar, event);
       const along = point.x - drag.grab - arrow;
       const span = trough - thumbLength;
-      dragTo(spec.minimum + Math.round((along * range) / span));
+      dragTo(entry.minimum + Math.round((along * range) / span));
     });
     const end = () => {
       if (stopRepeat) stopRepeat();
@@ -525,9 +525,9 @@
       if (event.key in keys) {
         change(m.position + keys[event.key]);
       } else if (event.key === 'Home') {
-        change(spec.minimum);
+        change(entry.minimum);
       } else if (event.key === 'End') {
-        change(spec.maximum);
+        change(entry.maximum);
       } else {
         return;
       }
@@ -536,14 +536,14 @@
     return bar;
   }
 
-  function makeTrackBar(spec, m) {
+  function makeTrackBar(entry, m) {
     const track = document.createElement('div');
     track.className = 'trackbar';
-    place(track, spec);
+    place(track, entry);
     track.setAttribute('role', 'slider');
     track.setAttribute('aria-orientation', 'vertical');
-    track.setAttribute('aria-valuemin', spec.minimum);
-    track.setAttribute('aria-valuemax', spec.maximum);
+    track.setAttribute('aria-valuemin', entry.minimum);
+    track.setAttribute('aria-valuemax', entry.maximum);
     track.setAttribute('aria-label', 'Maßstab des Diagramms');
     const groove = document.createElement('div');
     groove.className = 'groove';
@@ -552,10 +552,10 @@
     const focusFrame = document.createElement('div');
     focusFrame.className = 'focus';
     // Its left columns lie outside its panel; the visible part is centred on the groove.
-    const hidden = Math.max(0, -spec.left);
-    const centre = hidden + Math.floor((spec.width - hidden) / 2) - 2;
-    const range = spec.maximum - spec.minimum;
-    const span = spec.height - TRACK_THUMB;
+    const hidden = Math.max(0, -entry.left);
+    const centre = hidden + Math.floor((entry.width - hidden) / 2) - 2;
+    const range = entry.maximum - entry.minimum;
+    const span = entry.height - TRACK_THUMB;
     groove.style.left = px(centre - 2);
     groove.style.top = px(TRACK_THUMB / 2 - 2);
     groove.style.height = px(span + 4);
@@ -564,30 +564,30 @@
     thumb.style.height = px(TRACK_THUMB);
     focusFrame.style.left = px(hidden);
     track.append(groove);
-    for (let p = spec.minimum; p <= spec.maximum; ++p) {
+    for (let p = entry.minimum; p <= entry.maximum; ++p) {
       const tick = document.createElement('div');
       tick.className = 'tick';
       tick.style.left = px(centre + 8);
-      tick.style.top = px(TRACK_THUMB / 2 + Math.round(((p - spec.minimum) * span) / Math.max(range, 1)));
+      tick.style.top = px(TRACK_THUMB / 2 + Math.round(((p - entry.minimum) * span) / Math.max(range, 1)));
       track.append(tick);
     }
     track.append(thumb, focusFrame);
-    const thumbTop = (position) => Math.round(((position - spec.minimum) * span) / Math.max(range, 1));
+    const thumbTop = (position) => Math.round(((position - entry.minimum) * span) / Math.max(range, 1));
 
-    m.position = spec.position;
+    m.position = entry.position;
     m.setPosition = (position) => {
       m.position = position;
       thumb.style.top = px(thumbTop(position));
       track.setAttribute('aria-valuenow', position);
     };
-    m.setPosition(spec.position);
+    m.setPosition(entry.position);
 
     // Every notification runs the handler, also one that leaves the position as it was.
     const notify = (position) => {
-      position = Math.min(spec.maximum, Math.max(spec.minimum, position));
-      call('sp_set_position', spec.name, position);
+      position = Math.min(entry.maximum, Math.max(entry.minimum, position));
+      call('sp_set_position', entry.name, position);
       m.setPosition(position);
-      run(spec.name + 'Change');
+      run(entry.name + 'Change');
     };
 
     let stopRepeat = null;
@@ -617,8 +617,8 @@
     track.addEventListener('pointermove', (event) => {
       if (drag === null) return;
       const point = localPoint(track, event);
-      const position = Math.min(spec.maximum, Math.max(spec.minimum,
-        spec.minimum + Math.round(((point.y - drag.grab) * range) / span)));
+      const position = Math.min(entry.maximum, Math.max(entry.minimum,
+        entry.minimum + Math.round(((point.y - drag.grab) * range) / span)));
       if (position !== m.position) notify(position);
     });
     const end = () => {
@@ -638,8 +638,8 @@
         ArrowUp: -1, ArrowLeft: -1, ArrowDown: 1, ArrowRight: 1, PageUp: -TRACK_PAGE, PageDown: TRACK_PAGE,
       };
       if (event.key in keys) notify(m.position + keys[event.key]);
-      else if (event.key === 'Home') notify(spec.minimum);
-      else if (event.key === 'End') notify(spec.maximum);
+      else if (event.key === 'Home') notify(entry.minimum);
+      else if (event.key === 'End') notify(entry.maximum);
       else return;
       keyStepping = true;
       event.preventDefault();
@@ -654,13 +654,13 @@
     return track;
   }
 
-  function makeControl(spec, m) {
-    switch (spec.kind) {
+  function makeControl(entry, m) {
+    switch (entry.kind) {
       case 'panel': {
-        if (spec.name === 'Panel1') {
+        if (entry.name === 'Panel1') {
           const holder = document.createElement('div');
           holder.className = 'panel';
-          place(holder, spec);
+          place(holder, entry);
           const canvas = makeSurfaceCanvas(call('sp_scene_width'), call('sp_scene_height'));
           canvas.id = 'scene';
           canvas.setAttribute('role', 'img');
@@ -671,16 +671,16 @@
           return holder;
         }
         const panel = document.createElement('div');
-        panel.className = 'panel' + (spec.flat ? '' : ' raised');
-        place(panel, spec);
-        panel.style.backgroundColor = fillOf(spec);
+        panel.className = 'panel' + (entry.flat ? '' : ' raised');
+        place(panel, entry);
+        panel.style.backgroundColor = fillOf(entry);
         return panel;
       }
       case 'image': {
         const holder = document.createElement('div');
-        place(holder, spec);
+        place(holder, entry);
         holder.style.overflow = 'hidden';
-        if (spec.name === 'Image1') {
+        if (entry.name === 'Image1') {
           const canvas = makeSurfaceCanvas(call('sp_diagram_width'), call('sp_diagram_height'));
           canvas.id = 'diagram';
           canvas.setAttribute('role', 'img');
@@ -689,37 +689,37 @@
           diagram = new SurfaceView(canvas, 'sp_diagram_dirty', 'sp_diagram_rgba',
             call('sp_diagram_width'), call('sp_diagram_height'));
         } else {
-          holder.appendChild(makePictureCanvas(spec.picture));
+          holder.appendChild(makePictureCanvas(entry.picture));
         }
         return holder;
       }
-      case 'button': return makeButton(spec, m);
+      case 'button': return makeButton(entry, m);
       case 'label': {
         const label = document.createElement('div');
         label.className = 'label';
-        place(label, spec);
-        font(label, spec);
-        label.style.color = spec.ink || '#000000';
-        label.textContent = spec.caption || '';
-        if (spec.fitText) {
+        place(label, entry);
+        font(label, entry);
+        label.style.color = entry.ink || '#000000';
+        label.textContent = entry.caption || '';
+        if (entry.fitText) {
           // At least as wide as its text.
-          label.style.width = spec.width === 0 ? 'auto' : '';
-          label.style.minWidth = px(spec.width);
-          if (spec.width !== 0) label.style.width = 'max-content';
+          label.style.width = entry.width === 0 ? 'auto' : '';
+          label.style.minWidth = px(entry.width);
+          if (entry.width !== 0) label.style.width = 'max-content';
         }
         return label;
       }
       case 'frame': {
         const frame = document.createElement('div');
         frame.className = 'frame';
-        place(frame, spec);
-        frame.style.borderColor = spec.ink || '#000000';
+        place(frame, entry);
+        frame.style.borderColor = entry.ink || '#000000';
         return frame;
       }
-      case 'scrollbar': return makeScrollBar(spec, m);
-      case 'trackbar': return makeTrackBar(spec, m);
-      case 'edit': return makeEdit(spec, m);
-      case 'radio': return makeRadio(spec, m);
+      case 'scrollbar': return makeScrollBar(entry, m);
+      case 'trackbar': return makeTrackBar(entry, m);
+      case 'edit': return makeEdit(entry, m);
+      case 'radio': return makeRadio(entry, m);
       default: return null;
     }
   }
@@ -730,7 +730,7 @@
 
   function build() {
     layout = JSON.parse(Module.UTF8ToString(call('sp_layout')));
-    for (const spec of layout.controls) byName.set(spec.name, spec);
+    for (const entry of layout.controls) byName.set(entry.name, entry);
     const windowSpec = layout.controls.find((c) => c.kind === 'form');
     document.title = windowSpec.caption || document.title;
     const box = document.createElement('div');
@@ -742,38 +742,38 @@
     box.style.backgroundColor = windowSpec.fill;
     font(box, windowSpec);
     const elements = new Map([[windowSpec.name, box]]);
-    for (const spec of layout.controls) {
-      if (spec === windowSpec) continue;
+    for (const entry of layout.controls) {
+      if (entry === windowSpec) continue;
       const m = {
-        spec, element: null, input: null, visible: !spec.hidden, enabled: true,
-        writes: 0, position: spec.position, checked: spec.checked,
+        entry, element: null, input: null, visible: !entry.hidden, enabled: true,
+        writes: 0, position: entry.position, checked: entry.checked,
         interval: null, starts: 0, tabIndex: -1, setPosition: null,
       };
-      if (spec.kind === 'timer') {
-        mirrors.set(spec.name, m);
+      if (entry.kind === 'timer') {
+        mirrors.set(entry.name, m);
         continue;
       }
-      const parent = elements.get(spec.parent);
+      const parent = elements.get(entry.parent);
       if (!parent) continue;
-      const element = makeControl(spec, m);
+      const element = makeControl(entry, m);
       if (element === null) continue;
-      if (spec.hidden) element.style.display = 'none';
+      if (entry.hidden) element.style.display = 'none';
       parent.appendChild(element);
       // The scene draws its own children into its surface.
-      if (spec.name !== 'Panel1') elements.set(spec.name, element);
+      if (entry.name !== 'Panel1') elements.set(entry.name, element);
       m.element = element;
-      mirrors.set(spec.name, m);
+      mirrors.set(entry.name, m);
     }
     // Tab order: the layout's chain; everything else takes no focus by Tab.
     const focusable = ['button', 'scrollbar', 'trackbar', 'edit', 'radio'];
     let index = 1;
     for (const name of layout.tabChain) {
       const m = mirrors.get(name);
-      if (!m || !focusable.includes(m.spec.kind)) continue;
+      if (!m || !focusable.includes(m.entry.kind)) continue;
       m.tabIndex = index++;
       (m.input || m.element).tabIndex = m.tabIndex;
     }
-    for (const spec of layout.controls) if (spec.kind === 'radio') updateRadioTabStops(spec.parent);
+    for (const entry of layout.controls) if (entry.kind === 'radio') updateRadioTabStops(entry.parent);
     // Tab wraps round within the window, as on the desktop, instead of leaving for the browser.
     box.addEventListener('keydown', (event) => {
       if (event.key !== 'Tab') return;

@@ -100,14 +100,14 @@ TEST_CASE(tableHoldsTheWindowAndItsControls) {
     // The window's 52 controls, each once, each child after its parent.
     CHECK_EQ(rows.size(), std::size_t(53));
     std::set<std::string> names;
-    for (const TControlSpec& spec : rows) {
-        CHECK_MSG(names.insert(spec.Name).second, spec.Name);
-        if (spec.Kind != TControlKind::Form) {
-            const TControlKind parent = LayoutOf(spec.Parent).Kind;
-            CHECK_MSG(parent == TControlKind::Form || parent == TControlKind::Panel, spec.Name);
+    for (const TLayoutRow& entry : rows) {
+        CHECK_MSG(names.insert(entry.Name).second, entry.Name);
+        if (entry.Kind != TControlKind::Form) {
+            const TControlKind parent = LayoutOf(entry.Parent).Kind;
+            CHECK_MSG(parent == TControlKind::Form || parent == TControlKind::Panel, entry.Name);
         }
-        if (!spec.Picture.empty()) {
-            CHECK_MSG(PictureNamed(spec.Picture) != nullptr, spec.Picture);
+        if (!entry.Picture.empty()) {
+            CHECK_MSG(PictureNamed(entry.Picture) != nullptr, entry.Picture);
         }
     }
     CHECK(PictureNamed("nothing") == nullptr);
@@ -164,8 +164,8 @@ TEST_CASE(extentOfTheControls) {
 
 TEST_CASE(tabOrderVisitsPanelsByTheirNumbers) {
     std::string visited;
-    for (const TControlSpec* spec : TabChain()) {
-        visited += spec->Name + " ";
+    for (const TLayoutRow* entry : TabChain()) {
+        visited += entry->Name + " ";
     }
     CHECK_EQ(visited, std::string("Button1 Button3 Button2 ScrollBar2 ScrollBar1 Edit1 Edit2 "
                                   "Button7 Button8 Button10 Button11 RadioButton1 RadioButton2 "

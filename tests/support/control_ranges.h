@@ -19,8 +19,8 @@ struct TControlRange {
 inline const std::array<TControlRange, 5>& ControlRanges() {
     static const std::array<TControlRange, 5> ranges = [] {
         const auto range = [](const char* name, const char* control) {
-            const core::TControlSpec& spec = core::LayoutOf(control);
-            return TControlRange{name, spec.Minimum, spec.Maximum};
+            const core::TLayoutRow& entry = core::LayoutOf(control);
+            return TControlRange{name, entry.Minimum, entry.Maximum};
         };
         return std::array<TControlRange, 5>{
             range("inclination", "ScrollBar1"), range("mass", "ScrollBar2"),
