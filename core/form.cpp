@@ -465,6 +465,50 @@ void TForm1::RadioButton4Click() {
     DrawOrbitPath();
 }
 
+// --- the handlers by name ---
+
+namespace {
+
+struct TNamedHandler {
+    std::string_view Name;
+    THandler Handler;
+};
+constexpr TNamedHandler Handlers[] = {
+    {"Button1Click", &TForm1::Button1Click},
+    {"Button2Click", &TForm1::Button2Click},
+    {"Button3Click", &TForm1::Button3Click},
+    {"Button4Click", &TForm1::Button4Click},
+    {"Button7Click", &TForm1::Button7Click},
+    {"Button8Click", &TForm1::Button8Click},
+    {"Button9Click", &TForm1::Button9Click},
+    {"Button10Click", &TForm1::Button10Click},
+    {"Button11Click", &TForm1::Button11Click},
+    {"ScrollBar1Change", &TForm1::ScrollBar1Change},
+    {"ScrollBar2Change", &TForm1::ScrollBar2Change},
+    {"ScrollBar3Change", &TForm1::ScrollBar3Change},
+    {"ScrollBar4Change", &TForm1::ScrollBar4Change},
+    {"RadioButton1Click", &TForm1::RadioButton1Click},
+    {"RadioButton2Click", &TForm1::RadioButton2Click},
+    {"RadioButton3Click", &TForm1::RadioButton3Click},
+    {"RadioButton4Click", &TForm1::RadioButton4Click},
+    {"TrackBar1Change", &TForm1::TrackBar1Change},
+    {"Timer1Timer", &TForm1::Timer1Timer},
+    {"Timer2Timer", &TForm1::Timer2Timer},
+    {"Timer3Timer", &TForm1::Timer3Timer},
+    {"Timer4Timer", &TForm1::Timer4Timer},
+};
+
+} // namespace
+
+THandler HandlerNamed(std::string_view name) {
+    for (const TNamedHandler& entry : Handlers) {
+        if (entry.Name == name) {
+            return entry.Handler;
+        }
+    }
+    return nullptr;
+}
+
 // --- the turn of the scene ---
 
 void TForm1::Button10Click() {

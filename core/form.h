@@ -200,4 +200,9 @@ private:
     bool ActivationDone = false;
 };
 
+// The handlers by their names, for front ends that bind events by name; nullptr for a name that
+// is none.
+using THandler = void (TForm1::*)();
+THandler HandlerNamed(std::string_view name);
+
 } // namespace core::inline STERNPENDEL_EXTENDED_ABI

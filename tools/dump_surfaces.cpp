@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 
 namespace {
@@ -43,30 +42,12 @@ bool WritePpm(const std::string& path, const core::TSurface& surface) {
     return bool(out);
 }
 
-using THandler = void (core::TForm1::*)();
-const std::map<std::string, THandler> Handlers = {
-    {"Button1Click", &core::TForm1::Button1Click},   {"Button2Click", &core::TForm1::Button2Click},
-    {"Button3Click", &core::TForm1::Button3Click},   {"Button4Click", &core::TForm1::Button4Click},
-    {"Button7Click", &core::TForm1::Button7Click},   {"Button8Click", &core::TForm1::Button8Click},
-    {"Button9Click", &core::TForm1::Button9Click},   {"Button10Click", &core::TForm1::Button10Click},
-    {"Button11Click", &core::TForm1::Button11Click}, {"ScrollBar1Change", &core::TForm1::ScrollBar1Change},
-    {"ScrollBar2Change", &core::TForm1::ScrollBar2Change},
-    {"ScrollBar3Change", &core::TForm1::ScrollBar3Change},
-    {"ScrollBar4Change", &core::TForm1::ScrollBar4Change},
-    {"RadioButton1Click", &core::TForm1::RadioButton1Click},
-    {"RadioButton2Click", &core::TForm1::RadioButton2Click},
-    {"RadioButton3Click", &core::TForm1::RadioButton3Click},
-    {"RadioButton4Click", &core::TForm1::RadioButton4Click},
-    {"TrackBar1Change", &core::TForm1::TrackBar1Change}, {"Timer1Timer", &core::TForm1::Timer1Timer},
-    {"Timer2Timer", &core::TForm1::Timer2Timer},     {"Timer3Timer", &core::TForm1::Timer3Timer},
-    {"Timer4Timer", &core::TForm1::Timer4Timer},
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: dump-surfaces DIR [Handler|Handler*COUNT|Control=POSITION|Control!]...\n";
+        std::cerr
+            << "usage: dump-surfaces DIR [Handler|Handler*COUNT|Control=POSITION|Control!]...\n";
         return 2;
     }
     TFrontEnd frontEnd;
@@ -99,13 +80,13 @@ int main(int argc, char** argv) {
             count = std::atoi(step.c_str() + star + 1);
             step.resize(star);
         }
-        const auto handler = Handlers.find(step);
-        if (handler == Handlers.end()) {
+        const core::THandler handler = core::HandlerNamed(step);
+        if (handler == nullptr) {
             std::cerr << "no handler " << step << '\n';
             return 2;
         }
         for (int n = 0; n < count; ++n) {
-            (form.*(handler->second))();
+            (form.*handler)();
             form.Panel1->Flush();
         }
     }

@@ -146,36 +146,6 @@ void Flag(std::string& out, const char* name, bool value) {
     out += value ? "true," : "false,";
 }
 
-using THandler = void (core::TForm1::*)();
-struct TNamedHandler {
-    std::string_view Name;
-    THandler Handler;
-};
-constexpr TNamedHandler Handlers[] = {
-    {"Button1Click", &core::TForm1::Button1Click},
-    {"Button2Click", &core::TForm1::Button2Click},
-    {"Button3Click", &core::TForm1::Button3Click},
-    {"Button4Click", &core::TForm1::Button4Click},
-    {"Button7Click", &core::TForm1::Button7Click},
-    {"Button8Click", &core::TForm1::Button8Click},
-    {"Button9Click", &core::TForm1::Button9Click},
-    {"Button10Click", &core::TForm1::Button10Click},
-    {"Button11Click", &core::TForm1::Button11Click},
-    {"ScrollBar1Change", &core::TForm1::ScrollBar1Change},
-    {"ScrollBar2Change", &core::TForm1::ScrollBar2Change},
-    {"ScrollBar3Change", &core::TForm1::ScrollBar3Change},
-    {"ScrollBar4Change", &core::TForm1::ScrollBar4Change},
-    {"RadioButton1Click", &core::TForm1::RadioButton1Click},
-    {"RadioButton2Click", &core::TForm1::RadioButton2Click},
-    {"RadioButton3Click", &core::TForm1::RadioButton3Click},
-    {"RadioButton4Click", &core::TForm1::RadioButton4Click},
-    {"TrackBar1Change", &core::TForm1::TrackBar1Change},
-    {"Timer1Timer", &core::TForm1::Timer1Timer},
-    {"Timer2Timer", &core::TForm1::Timer2Timer},
-    {"Timer3Timer", &core::TForm1::Timer3Timer},
-    {"Timer4Timer", &core::TForm1::Timer4Timer},
-};
-
 int* TakeDirty(const std::vector<core::TRect>& areas) {
     Dirty[0] = 0;
     for (const core::TRect& area : areas) {
@@ -277,13 +247,12 @@ EMSCRIPTEN_KEEPALIVE void sp_activate() {
 
 // Runs the named handler; false for a name that is none.
 EMSCRIPTEN_KEEPALIVE int sp_run(const char* name) {
-    for (const TNamedHandler& entry : Handlers) {
-        if (entry.Name == name) {
-            ((*Form).*entry.Handler)();
-            return 1;
-        }
+    const core::THandler handler = core::HandlerNamed(name);
+    if (handler == nullptr) {
+        return 0;
     }
-    return 0;
+    ((*Form).*handler)();
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void sp_set_position(const char* name, int position) {
