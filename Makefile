@@ -160,7 +160,7 @@ web: deps
 	  fi; \
 	done
 	$(EMCC) $(WASM_FLAGS) $(WEB_LINK) $(WEB_BUILD)/objects/*.o -o $(WEB_BUILD)/core.js
-	python3 web/pack.py --core $(WEB_BUILD)/core.js --fonts $(WEB_FONTS) \
+	/usr/bin/python3 web/pack.py --core $(WEB_BUILD)/core.js --fonts $(WEB_FONTS) \
 	  --licence /usr/share/doc/fonts-liberation/copyright -o $(WEB_BUILD)/sternpendel.html
 	@ls -l $(WEB_BUILD)/sternpendel.html
 
