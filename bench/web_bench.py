@@ -5,6 +5,7 @@ opening the file to the first drawn scene, a whole orbit tick with its drawing (
 reading back the controls' state and putting the changed pixels on the canvases), and the
 file's size. Each figure is the median of its repetitions."""
 import argparse
+import os
 import pathlib
 import statistics
 import sys
@@ -29,9 +30,13 @@ def main():
 
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1200,900",
-                     "--force-device-scale-factor=1"):
+    for argument in ("--headless=new", "--disable-gpu", "--window-size=1200,900",
+                     "--force-device-scale-factor=1", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync"):
         options.add_argument(argument)
+    # Chromium refuses to start its sandbox as root; only there is it turned off.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
         page = Page(driver, html.as_uri())

@@ -4,6 +4,7 @@ page loaded afresh from file:// for each test, input sent through the DevTools p
 layout's window coordinates, canvases read back and compared with the core run natively."""
 import base64
 import io
+import os
 import pathlib
 import subprocess
 import tempfile
@@ -193,11 +194,14 @@ class Page:
 def browser():
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1200,900",
+    for argument in ("--headless=new", "--disable-gpu", "--window-size=1200,900",
                      "--force-device-scale-factor=1", "--no-first-run", "--disable-extensions",
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--disable-default-apps"):
         options.add_argument(argument)
+    # Chromium refuses to start its sandbox as root; only there is it turned off.
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     service = Service("/usr/bin/chromedriver")
     driver = webdriver.Chrome(service=service, options=options)
