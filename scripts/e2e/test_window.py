@@ -107,8 +107,14 @@ def test_keyboard(program, window):
     """The first Space starts; Space on Stop and Weiter keeps the focus on the button in their place;
     Return and Enter press a button too; the program never ends on its own."""
     window.wait_maximised()
-    view = window.expect([Pixel("planet disc", *in_scene(432, 250), PLANET)])
-    check(has_focus(view, START_BOX), "Start does not show the focus when the window opens")
+    window.expect([Pixel("planet disc", *in_scene(432, 250), PLANET)])
+    # The frame is painted once the window has become active, which may come a moment after the
+    # scene is first on screen.
+    def start_focused():
+        view = window.view()
+        return view if has_focus(view, START_BOX) else None
+
+    view = wait_until(start_focused, 30.0, "Start to show the focus when the window opens", interval=0.1)
     stop_width = caption_width(view, STOP_OR_WEITER_BOX)
 
     window.key("space")
