@@ -89,37 +89,34 @@ TScene::TScene(int width, int height)
     Compose(Rect());
 }
 
-TSceneChild& TScene::AddShape(std::string name, TRect bounds, TColour fill, TColour outline) {
-    auto child = std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::Shape, bounds);
-    child->Fill = fill;
-    child->Outline = outline;
+TSceneChild& TScene::Adopt(std::unique_ptr<TSceneChild> child) {
     TSceneChild& added = *child;
     Children.push_back(std::move(child));
     Stacking.push_back(&added);
     // Room for every child, so that moving them never allocates.
     Moved.reserve(Children.size());
+    return added;
+}
+
+TSceneChild& TScene::AddShape(std::string name, TRect bounds, TColour fill, TColour outline) {
+    auto child = std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::Shape, bounds);
+    child->Fill = fill;
+    child->Outline = outline;
+    TSceneChild& added = Adopt(std::move(child));
     Compose(bounds);
     return added;
 }
 
 TSceneChild& TScene::AddPaintBox(std::string name, TRect bounds) {
-    auto child =
-        std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::PaintBox, bounds);
-    TSceneChild& added = *child;
-    Children.push_back(std::move(child));
-    Stacking.push_back(&added);
-    Moved.reserve(Children.size());
     // Its handler is not set yet; whatever it draws shows from the next repaint of its area.
-    return added;
+    return Adopt(
+        std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::PaintBox, bounds));
 }
 
 TSceneChild& TScene::AddImage(std::string name, TRect bounds, const TSurface& picture) {
     auto child = std::make_unique<TSceneChild>(*this, std::move(name), TChildKind::Image, bounds);
     child->Picture = &picture;
-    TSceneChild& added = *child;
-    Children.push_back(std::move(child));
-    Stacking.push_back(&added);
-    Moved.reserve(Children.size());
+    TSceneChild& added = Adopt(std::move(child));
     Compose(bounds);
     return added;
 }

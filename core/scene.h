@@ -127,6 +127,7 @@ private:
     void AddDirty(TRect area);
     void Compose(const TRect& area);
     void ClearPending();
+    TSceneChild& Adopt(std::unique_ptr<TSceneChild> child);
 
     std::vector<std::unique_ptr<TSceneChild>> Children;
     std::vector<TSceneChild*> Stacking;
