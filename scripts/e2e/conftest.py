@@ -3,13 +3,14 @@
 openbox unless the scenario is marked `bare`, on the screen its `screen` marker asks for, and the
 program under test (--program, or E2E_PROGRAM) started in it. Scenarios marked `random_use` or
 `screenshot` run only when named (--scenario NAME, or -m). A failed scenario leaves its screen, the
-program's output and the server logs in build/e2e-artifacts/<scenario>-*."""
+program's output and the server logs in build/e2e-artifacts/<run>/<scenario>-*, a folder of each run's
+own, so that runs side by side keep their evidence apart."""
 
-import glob
 import os
 import shutil
 import signal
 import sys
+import time
 
 import pytest
 
@@ -19,7 +20,8 @@ import xsession  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-ARTIFACTS = os.path.join(ROOT, "build", "e2e-artifacts")
+# One folder per run of the harness: its start and process id tell runs side by side apart.
+ARTIFACTS = os.path.join(ROOT, "build", "e2e-artifacts", time.strftime("%Y%m%d-%H%M%S") + f"-{os.getpid()}")
 ONLY_WHEN_NAMED = ("random_use", "screenshot")
 
 
@@ -114,25 +116,31 @@ def program_path(pytestconfig):
 
 @pytest.fixture
 def artifact(request):
-    """artifact(suffix): a path in build/e2e-artifacts/ for something worth keeping on a failure."""
+    """artifact(suffix): a path in this run's folder of build/e2e-artifacts/ for something worth
+    keeping on a failure; what a scenario that passed wrote there is removed after it."""
     name = scenario_name(request.node)
+    written = []
 
     def path(suffix):
         os.makedirs(ARTIFACTS, exist_ok=True)
-        return os.path.join(ARTIFACTS, f"{name}-{suffix}")
+        written.append(os.path.join(ARTIFACTS, f"{name}-{suffix}"))
+        return written[-1]
 
-    return path
+    yield path
+    report = getattr(request.node, "report_call", None)
+    if report is not None and report.passed:
+        for each in written:
+            if os.path.exists(each):
+                os.remove(each)
+    try:
+        os.rmdir(ARTIFACTS)  # only when nothing is kept
+    except OSError:
+        pass
 
 
 @pytest.fixture
 def session(request, program_path, artifact):
     """A fresh X server (screen size from the `screen` marker), openbox unless marked `bare`."""
-    name = scenario_name(request.node)
-    for old in glob.glob(os.path.join(ARTIFACTS, f"{name}-*")):
-        try:
-            os.remove(old)
-        except OSError as error:
-            print(f"e2e: could not remove the old {os.path.relpath(old, ROOT)}: {error}")
     screen = request.node.get_closest_marker("screen")
     width, height = screen.args if screen else (xsession.SCREEN_WIDTH, xsession.SCREEN_HEIGHT)
     bare = request.node.get_closest_marker("bare") is not None

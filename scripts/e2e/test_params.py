@@ -12,7 +12,7 @@ from helpers import (CIRCLE, EDIT1, EDIT2, ELLIPSE, ELLIPSE_PANEL, ELLIPSE_PANEL
                      NoPixel, PathDots, ScreenDiagram, Unchanged, all_points, circle_dots, click_and_wait_text,
                      curve_right_of, disc_boxes, far_from, grown, in_scene, inside, on_indicator, region, right_arrow,
                      left_arrow, star_box, started, wait_caption)
-from xsession import AnyPixel, Pixel, check, colour_text
+from xsession import AnyPixel, Failure, Pixel, check, colour_text
 
 DIAGRAM_CONTROL = layout.window_bounds("Image1")
 FRAME_VISIBLE = on_indicator("RadioButton1", 8)
@@ -199,3 +199,22 @@ def test_params(window):
         NoPathDots("side view's line after the turn back", far_from(all_points(side), all_points(front_circle), 3),
                    disc_boxes),
     ])
+
+
+QUICK_ROUNDS = 40
+
+
+def test_quick_clicks(window):
+    """Clicks on a scroll arrow in quick succession (double clicks among them) step once each, and a
+    key pressed right after a click goes to the bar clicked: the mass back at its start each time."""
+    start_view, _, _ = started(window)
+    at_start = Unchanged("mass field at 10 after Home and nine quick clicks", EDIT2, region(start_view, EDIT2))
+    for round in range(QUICK_ROUNDS):
+        window.click(*left_arrow(MASS_BAR))
+        window.key("Home")
+        for _ in range(START_MASS - 1):
+            window.click(*right_arrow(MASS_BAR))
+        try:
+            window.expect([at_start])
+        except Failure as failure:
+            raise Failure(f"round {round + 1} of {QUICK_ROUNDS}: {failure}")

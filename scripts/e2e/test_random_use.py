@@ -5,8 +5,9 @@ a turn and during a run; afterwards Start, Stop and ENDE must still work, and th
 have ended early nor written a single line (no sanitizer report, no warning).
 
 E2E_SEED (an integer) repeats a run, E2E_DURATION sets its length in seconds (default 180). The
-actions depend on the seed alone; build/e2e-artifacts/random-use-actions.log holds them one a line,
-and lines starting with # say what was seen meanwhile, which depends on timing. Input goes through
+actions depend on the seed alone; random-use-actions.log in the run's folder of build/e2e-artifacts/
+holds them one a line when the run fails, and lines starting with # say what was seen meanwhile,
+which depends on timing. Input goes through
 the XTest extension directly; a _NET_WM_PING round trip after each action keeps it in step with
 what the program has handled."""
 

@@ -311,10 +311,13 @@ class Session:
             return None
 
     def start_window_manager(self):
+        config = self.path("openbox-rc.xml")
+        with open(config, "w") as f:
+            f.write(openbox_configuration())
         log = open(self.path("openbox.log"), "wb")
         try:
             self.window_manager = subprocess.Popen(
-                ["openbox", "--sm-disable"], env=self.env, cwd=self.directory, stdin=subprocess.DEVNULL,
+                ["openbox", "--sm-disable", "--config-file", config], env=self.env, cwd=self.directory, stdin=subprocess.DEVNULL,
                 stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         except FileNotFoundError:
             raise Failure("openbox is not installed (scripts/install-deps.sh installs it)")
@@ -854,14 +857,27 @@ def screen_geometry(session, window):
     return (place.x, place.y, size.width, size.height)
 
 
-def openbox_title_layout():
-    # Our session has a private, empty configuration home, so openbox reads the system's rc.xml.
+def system_openbox_configuration():
     for directory in os.environ.get("XDG_CONFIG_DIRS", "/etc/xdg").split(":") + ["/etc/xdg"]:
         try:
             with open(os.path.join(directory, "openbox", "rc.xml"), errors="replace") as f:
-                match = re.search(r"<titleLayout>\s*([A-Z]*)\s*</titleLayout>", f.read())
+                return f.read()
         except OSError:
             continue
-        if match:
-            return match.group(1)
-    return "NLIMC"  # openbox's built-in default
+    raise Failure("found no openbox/rc.xml in the system's configuration folders (package openbox)")
+
+
+def openbox_configuration():
+    """The system's openbox configuration without its bindings of clicks into a window's inside.
+    For those openbox grabs every button press on the window, and while it handles one the
+    pointer's events wait: a click can arrive after keys sent later, and of quick clicks some never
+    reach the window at all. The harness waits for the program's answer to a ping, which cannot
+    see a click still held by the window manager."""
+    text, count = re.subn(r'<context name="Client">.*?</context>', "", system_openbox_configuration(), flags=re.S)
+    check(count == 1, "the system's openbox configuration has no single context for clicks into a window")
+    return text
+
+
+def openbox_title_layout():
+    match = re.search(r"<titleLayout>\s*([A-Z]*)\s*</titleLayout>", openbox_configuration())
+    return match.group(1) if match else "NLIMC"  # openbox's built-in default
