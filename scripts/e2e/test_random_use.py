@@ -443,21 +443,37 @@ class Monkey:
     def guarded_space(self, key):
         """Space, Return and Enter press the button with the focus, and Tab may have put ENDE there.
         So the key goes out only when ENDE is seen without the focus; while the info page covers it,
-        only when Zurück has the focus."""
-        for attempt in range(2):
-            self.settled()
-            view = self.screen()
-            if info_shown(view):
-                if not has_focus(view, BACK_BOX):
-                    self.note("space held back: the info page covers ENDE, which may have the focus")
-                    self.notes["space held back"] += 1
-                    return
-            elif has_focus(view, ENDE_BOX):
-                self.note("space held back: ENDE has the focus")
-                self.notes["space held back"] += 1
+        only when Zurück has the focus. The program paints a moved focus a moment after it has
+        answered, so a view counts only once ENDE and Zurück look the same on the next one."""
+        view = self.steady_view()
+        if view is None:
+            self.note("space held back: the focus frames did not settle")
+        elif info_shown(view):
+            if has_focus(view, BACK_BOX):
+                self.session.key(key)
+                self.notes["space pressed"] += 1
                 return
-        self.session.key(key)
-        self.notes["space pressed"] += 1
+            self.note("space held back: the info page covers ENDE, which may have the focus")
+        elif not has_focus(view, ENDE_BOX):
+            self.session.key(key)
+            self.notes["space pressed"] += 1
+            return
+        else:
+            self.note("space held back: ENDE has the focus")
+        self.notes["space held back"] += 1
+
+    def steady_view(self, tries=20):
+        """A view of the window on which ENDE's and Zurück's boxes look as on the view after it."""
+        self.settled()
+        view = self.screen()
+        for _ in range(tries):
+            time.sleep(0.05)
+            self.settled()
+            later = self.screen()
+            if all(region(view, box) == region(later, box) for box in (ENDE_BOX, BACK_BOX)):
+                return later
+            view = later
+        return None
 
     def drag(self, start, end, steps):
         self.session.move_pointer(*self.to_screen(*start))
