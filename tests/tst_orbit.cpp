@@ -11,9 +11,11 @@
 #include "support/started_up.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 using namespace orbit;
@@ -48,10 +50,22 @@ Extended NextUp(Extended x) {
 #endif
 }
 
-// Extended values compared with the run-time library's long double functions: the
-// conversion is exact, long double being the x87 format or wider.
+// Extended values for the run-time library's long double functions, exactly: long double is the
+// x87 format or wider. Where it is wider, built from the bits, so that the model's own
+// conversion plays no part in the oracle.
 long double Long(Extended x) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE && LDBL_MANT_DIG != 64
+    if (!x.IsFinite()) {
+        return static_cast<long double>(x);
+    }
+    // Significand times 2^(exponent - 63); subnormals have the exponent of the smallest normal.
+    const int biased = std::max(x.SignExponentBits() & 0x7fff, 1);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(x.SignificandBits()), biased - 16383 - 63);
+    return x.IsNegative() ? -magnitude : magnitude;
+#else
     return static_cast<long double>(x);
+#endif
 }
 
 TEST_CASE(InclinationAndScale) {
