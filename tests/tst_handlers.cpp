@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "oracle.h"
 #include "picture_image.h"
+#include "shown_window.h"
 #include "toolkit_texts.h"
 
 #include <QElapsedTimer>
@@ -17,25 +18,12 @@
 #include <cmath>
 
 using core::TForm1;
+using support::TShownWindow;
 
 namespace {
 
 constexpr long double Pi = oracle::Pi;
 const QRgb Silver = qRgb(192, 192, 192);
-
-struct TShownForm {
-    TMainWindow form;
-    // Unless the timers are to run by themselves, every tick, orbit or turn, is called by hand.
-    explicit TShownForm(bool ticksByHand = true) {
-        form.show();
-        QVERIFY(QTest::qWaitFor([this] { return form.Activated(); }, 10000));
-        if (ticksByHand) {
-            for (QTimer* timer : {form.Timer1, form.Timer2, form.Timer3, form.Timer4}) {
-                timer->setInterval(1000000);
-            }
-        }
-    }
-};
 
 // The style's view of a scroll bar with its thumb at the position given.
 QStyleOptionSlider BarOption(const QScrollBar* bar, int position) {
@@ -88,7 +76,7 @@ void TestHandlers::massBarRunsOncePerPositionPassed_data() {
 // advances it by pi/600, so Phase counts the runs and the planet trails one run behind.
 void TestHandlers::massBarRunsOncePerPositionPassed() {
     QFETCH(QString, gesture);
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     for (int tick = 0; tick < 5; ++tick) {
         form.Run(&TForm1::Timer1Timer);
@@ -174,7 +162,7 @@ void TestHandlers::massBarJumpIsOneChange() {
     QFETCH(QString, gesture);
     QFETCH(int, expected);
     QVERIFY2(InstallGermanToolkitTexts(), "Qt's German translation is not installed");
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     for (int tick = 0; tick < 5; ++tick) {
         form.Run(&TForm1::Timer1Timer);
@@ -244,7 +232,7 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
     QFETCH(QString, option);
     QFETCH(bool, ellipse);
     QFETCH(bool, running);
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     QRadioButton* radio = option == "Kreisbahn"      ? form.RadioButton3
                           : option == "Ellipsenbahn" ? form.RadioButton4
@@ -285,7 +273,7 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
 // Text typed into an edit field changes nothing, and stays there while the run goes on, until a
 // handler writes the field again (also with the text it had before the typing).
 void TestHandlers::typedTextStaysUntilTheFieldIsWritten() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     QCOMPARE(form.Edit1->text(), QString("90"));
     form.Button1->click();
@@ -318,7 +306,7 @@ void TestHandlers::typedTextStaysUntilTheFieldIsWritten() {
 }
 
 void TestHandlers::optionsAndParametersShowInTheWidgets() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     const QImage clean = form.Image1->Picture();
     form.Button1->click();
@@ -372,7 +360,7 @@ void TestHandlers::optionsAndParametersShowInTheWidgets() {
 
 // "Drehen" and "Zurückdrehen" through the buttons, the turn run by its own 50 ms timers.
 void TestHandlers::turnRunsOnItsTimers() {
-    TShownForm shown(false);
+    TShownWindow shown(false);
     TMainWindow& form = shown.form;
     QCOMPARE(form.Timer2->interval(), 50);
     QCOMPARE(form.Timer3->interval(), 50);

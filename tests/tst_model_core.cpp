@@ -1,77 +1,109 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The model's published results without any toolkit, so that they can be checked wherever
-// the model is built: natively with either extended type, and as WebAssembly under Node,
-// where Extended is the software type. The 801-tick sweep, the 250-tick ellipse for every
-// eccentricity, the disc radius table, the texts, and the sweeps' wraps for every position
-// of every control.
+// The model's published results, checked wherever the model is built: natively with either
+// extended type, and as WebAssembly under Node, where Extended is the software type. The
+// start-up state and the first ticks, the 801-tick sweep, the 250-tick ellipse for every
+// eccentricity, the disc radius for every mass, the texts, and the sweeps' wraps for every
+// position of every control.
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
+// By their path from here, so that the suite builds with the model's include paths alone.
+#include "support/check.h"
+#include "support/published_values.h"
+#include "support/started_up.h"
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 using namespace orbit;
+using support::StartedUp;
 
 namespace {
 
-int failures = 0;
+TEST_CASE(ValuesAfterStartUp) {
+    const TOrbitState s = StartedUp();
+    CHECK_EQ(s.Inclination, published::Inclination);
+    CHECK_CLOSE(s.StarMass, published::StarMass);
+    CHECK_CLOSE(s.PlanetMass, published::PlanetMass);
+    CHECK_EQ(s.StarOrbitRadius, published::StarOrbitRadius);
+    CHECK_EQ(s.PlanetOrbitRadius, published::PlanetOrbitRadius);
+    CHECK_EQ(s.PlanetRadius, published::PlanetRadius);
+    CHECK_CLOSE(s.PlanetPos.x, published::PlanetOrbitRadius);
+    CHECK_CLOSE(s.PlanetPos.y, 0.0);
+    CHECK_CLOSE(s.StarPos.x, published::StarOrbitRadius);
+    CHECK_CLOSE(s.BodyZ, 0.0);
+    CHECK_CLOSE(s.Phase, 0.0);
+    CHECK_CLOSE(s.TrueAnomaly, 0.0);
+    CHECK_CLOSE(s.RadiusFactor, 0.0);
+    CHECK_CLOSE(s.AngularRate, published::AngularRate);
+    CHECK_CLOSE(s.Eccentricity, published::Eccentricity);
+    CHECK_CLOSE(s.PeriastronAngle, published::PeriastronAngle);
+    CHECK_EQ(s.DiagramScale, published::DiagramScale);
+    CHECK_EQ(s.FrameCorners[0].x, -210);
+    CHECK_EQ(s.FrameCorners[0].y, -250);
+    CHECK_EQ(s.FrameCorners[2].x, 210);
+    CHECK_EQ(s.FrameCorners[2].y, 250);
+    CHECK_EQ(s.FrameCorners[3].y, -250);
 
-#define CHECK(condition, ...)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            ++failures;                                                                            \
-            std::printf("FAIL %s:%d: %s: ", __FILE__, __LINE__, #condition);                       \
-            std::printf(__VA_ARGS__);                                                              \
-            std::printf("\n");                                                                     \
-        }                                                                                          \
-    } while (false)
-
-TOrbitState StartedUp(int inclination, int mass, int eccentricity, int periastron, int scale) {
-    TOrbitState s;
-    ApplyDiagramScale(s, scale);
-    ApplyEllipseParameters(s, eccentricity, periastron);
-    s.AngularRate = 0.004;
-    ApplyPlanetMass(s, mass);
-    UpdatePlanetRadius(s);
-    ComputeCircularPositions(s);
-    SetFrameCorners(s);
-    ApplyInclination(s, inclination);
-    ApplyPlanetMass(s, mass);
-    return s;
+    // Before the activation step the inclination is still the loaded zero.
+    TOrbitState created;
+    ApplyPlanetMass(created, 10);
+    ComputeCircularPositions(created);
+    CHECK_CLOSE(created.Inclination, 0.0);
 }
 
-TOrbitState StartedUp() {
-    return StartedUp(90, 10, 40, -314, 3);
-}
-
-void PublishedValues() {
+TEST_CASE(FirstTwoCircularTicks) {
     TOrbitState s = StartedUp();
-    CHECK(s.Inclination == 1.5707963267948966, "%.17g", s.Inclination);
-    CHECK(s.StarOrbitRadius == -18.181818181818183, "%.17g", s.StarOrbitRadius);
-    CHECK(s.PlanetOrbitRadius == 181.8181818181818, "%.17g", s.PlanetOrbitRadius);
-    CHECK(s.PlanetRadius == 7, "%d", s.PlanetRadius);
-    CHECK(s.DiagramScale == 1.0, "%.17g", s.DiagramScale);
     StepCircularOrbit(s);
-    CHECK(s.RadialVelocity == 18.181818181818183, "%.17g", s.RadialVelocity);
-    CHECK(double(s.Phase) == 0.015707963267948966, "%.17g", double(s.Phase));
-
-    TOrbitState e = StartedUp();
-    StepEllipticOrbit(e);
-    CHECK(std::fabs(e.TrueAnomaly - 0.0639848272790774) < 1e-16, "%.17g", e.TrueAnomaly);
-
-    TOrbitState f;
-    ApplyEllipseParameters(f, 40, 0);
-    UpdateRadiusFactor(f);
-    CHECK(f.RadiusFactor == 0.42857142857142855, "%.17g", f.RadiusFactor);
-    f.TrueAnomaly = 3.141592653589793;
-    UpdateRadiusFactor(f);
-    CHECK(f.RadiusFactor == 1.0, "%.17g", f.RadiusFactor);
+    CHECK_CLOSE(s.PlanetPos.x, published::PlanetOrbitRadius);
+    CHECK_CLOSE(s.PlanetPos.y, 0.0);
+    CHECK_CLOSE(s.StarPos.x, published::StarOrbitRadius);
+    CHECK_EQ(s.RadialVelocity, published::FirstCircularVelocity);
+    CHECK_EQ(double(s.Phase), published::PhaseAfterOneTick);
+    StepCircularOrbit(s);
+    const published::TSecondCircularTick& second = published::SecondCircularTick;
+    CHECK_CLOSE(s.PlanetPos.x, second.PlanetX);
+    CHECK_CLOSE(s.PlanetPos.y, second.PlanetY);
+    CHECK_CLOSE(s.StarPos.x, second.StarX);
+    CHECK_CLOSE(s.StarPos.y, second.StarY);
+    CHECK_CLOSE(s.RadialVelocity, second.Velocity);
 }
 
-// Extended precision leaves the sum a hair below 4 pi after 800 steps.
-void SweepWrapsOn801stTick() {
+TEST_CASE(FirstTwoEllipticalTicks) {
+    TOrbitState s = StartedUp();
+    StepEllipticOrbit(s);
+    CHECK_MSG(std::fabs(s.TrueAnomaly - published::FirstEllipticalTrueAnomaly) < 1e-16,
+              check::Show(s.TrueAnomaly));
+    CHECK_CLOSE(s.RadiusFactor, published::FirstEllipticalRadiusFactor);
+    CHECK_CLOSE(s.PlanetPos.x, published::FirstEllipticalPlanetX);
+    CHECK_CLOSE(s.PlanetPos.y, published::FirstEllipticalPlanetY);
+    CHECK_CLOSE(s.StarPos.x, published::FirstEllipticalStarX);
+    CHECK_CLOSE(s.StarPos.y, published::FirstEllipticalStarY);
+    CHECK_CLOSE(s.RadialVelocity, published::FirstEllipticalVelocity);
+    CHECK_CLOSE(s.Phase, published::PhaseAfterOneTick);
+    StepEllipticOrbit(s);
+    CHECK_CLOSE(s.TrueAnomaly, published::SecondEllipticalTrueAnomaly);
+    CHECK_CLOSE(s.RadialVelocity, published::SecondEllipticalVelocity);
+}
+
+TEST_CASE(RadiusFactorAtPeriastronAndApoastron) {
+    TOrbitState s;
+    ApplyEllipseParameters(s, 40, 0);
+    UpdateRadiusFactor(s);
+    CHECK_EQ(s.RadiusFactor, published::RadiusFactorAtPeriastron);
+    s.TrueAnomaly = 3.141592653589793;
+    UpdateRadiusFactor(s);
+    CHECK_EQ(s.RadiusFactor, published::RadiusFactorAtApoastron);
+    ApplyEllipseParameters(s, 70, 0);
+    s.TrueAnomaly = 0;
+    UpdateRadiusFactor(s);
+    CHECK_CLOSE(s.RadiusFactor, published::RadiusFactorAtPeriastronOf07);
+}
+
+TEST_CASE(SweepWrapsOn801stTick) {
     for (bool ellipse : {false, true}) {
+        const check::TRowName row(ellipse ? "ellipse" : "circle");
         TOrbitState s = StartedUp();
         int ticks = 0;
         bool wrapped = false;
@@ -79,18 +111,20 @@ void SweepWrapsOn801stTick() {
             ellipse ? StepEllipticOrbit(s) : StepCircularOrbit(s);
             ++ticks;
             if (ticks == 800) {
-                CHECK(s.Phase == Extended(12.5663706143591728942L) && s.Phase < PhaseLimit, "%.21g",
-                      double(s.Phase));
+                CHECK_EQ(s.Phase, Extended(published::PhaseAfter800Ticks));
+                CHECK(s.Phase < PhaseLimit);
             }
             wrapped = WrapPhase(s);
         }
-        CHECK(ticks == 801, "%s: %d ticks", ellipse ? "ellipse" : "circle", ticks);
+        CHECK_EQ(ticks, 801);
+        CHECK_EQ(s.Phase, Extended(0));
     }
 }
 
-void EllipseWrapsOn250thTickForEveryEccentricity() {
+TEST_CASE(EllipseWrapsOn250thTickForEveryEccentricity) {
     for (int eccentricity = 20; eccentricity <= 70; ++eccentricity) {
-        TOrbitState s = StartedUp(90, 10, eccentricity, -314, 3);
+        const check::TRowName row("e " + std::to_string(eccentricity));
+        TOrbitState s = StartedUp({.Eccentricity = eccentricity});
         int ticks = 0;
         while (ticks < 400) {
             StepEllipticOrbit(s);
@@ -98,47 +132,77 @@ void EllipseWrapsOn250thTickForEveryEccentricity() {
             const double before = s.TrueAnomaly;
             WrapTrueAnomaly(s);
             if (s.TrueAnomaly != before) {
+                CHECK(before > 2 * 3.14159265358979323846);
                 break;
             }
         }
-        CHECK(ticks == 250, "e=%d: %d ticks", eccentricity, ticks);
+        CHECK_EQ(ticks, 250);
+        CHECK_EQ(s.TrueAnomaly, 0.0); // the excess is dropped, not carried over
     }
 }
 
-void DiscRadiusTable() {
-    const int firstMassOfRadius[] = {1, 2, 3, 5, 9, 13, 19, 26, 35, 46, 58, 73, 91};
+// The bodies stay 200 apart about the barycentre; the disc radius follows the table of steps.
+TEST_CASE(SeparationBarycentreAndDiscForEveryMass) {
     for (int mass = 1; mass <= 100; ++mass) {
+        const check::TRowName row("mass " + std::to_string(mass));
         TOrbitState s;
         ApplyPlanetMass(s, mass);
         UpdatePlanetRadius(s);
+        CHECK(std::fabs(s.PlanetOrbitRadius - s.StarOrbitRadius - 200) <= 1.5e-14);
+        CHECK(std::fabs(s.PlanetMass * s.PlanetOrbitRadius + s.StarMass * s.StarOrbitRadius) <
+              1e-11);
         int expected = 2;
-        for (int first : firstMassOfRadius) {
+        for (int first : published::FirstMassOfRadius) {
             expected += mass >= first ? 1 : 0;
         }
-        CHECK(s.PlanetRadius == expected, "mass %d: %d", mass, s.PlanetRadius);
+        CHECK_EQ(s.PlanetRadius, expected);
     }
 }
 
-void Texts() {
+TEST_CASE(Texts) {
+    struct TRow {
+        const char* Name;
+        int Eccentricity;
+        int Periastron;
+        const char* Separator;
+        const char* EccentricityText;
+        const char* PeriastronText;
+    };
+    const TRow rows[] = {
+        {"0,4 0°", 40, -314, ",", "0,4", "0°"},    {"0.4 90°", 40, -157, ".", "0.4", "90°"},
+        {"0,45 180°", 45, 0, ",", "0,45", "180°"}, {"0.7 270°", 70, 157, ".", "0.7", "270°"},
+        {"0,2 360°", 20, 314, ",", "0,2", "360°"}, {"0,33 no separator", 33, 1, "", "0.33", "181°"},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
+        TOrbitState s;
+        ApplyEllipseParameters(s, row.Eccentricity, row.Periastron);
+        CHECK_CLOSE(s.PeriastronAngle, row.Periastron / 100.0);
+        CHECK_EQ(EccentricityText(s, row.Separator), std::string(row.EccentricityText));
+        CHECK_EQ(PeriastronText(s), std::string(row.PeriastronText));
+    });
+    CHECK_EQ(InclinationText(-45), std::string("-45"));
+    CHECK_EQ(InclinationText(0), std::string("0"));
+    CHECK_EQ(PlanetMassText(100), std::string("100"));
+}
+
+// Through the periastron bar's whole range the text climbs by at most a degree a position.
+TEST_CASE(PeriastronTextClimbsByDegrees) {
     TOrbitState s;
     int previous = 0;
     for (int position = -314; position <= 314; ++position) {
         ApplyEllipseParameters(s, 45, position);
         const std::string text = PeriastronText(s);
         const int degrees = std::stoi(text);
-        CHECK(degrees == previous || degrees == previous + 1, "%d: %s", position, text.c_str());
+        CHECK_MSG(degrees == previous || degrees == previous + 1, position << ": " << text);
         previous = degrees;
     }
-    CHECK(previous == 360, "%d", previous);
-    ApplyEllipseParameters(s, 45, 0);
-    CHECK(EccentricityText(s, ",") == "0,45", "%s", EccentricityText(s, ",").c_str());
-    CHECK(PeriastronText(s) == "180\u00b0", "%s", PeriastronText(s).c_str());
+    CHECK_EQ(previous, 360);
 }
 
 // Every position of every control, the others all at their minimum or all at their
 // maximum: the circular sweep wraps on its 801st tick, the elliptical one completes three
 // orbits in 801 ticks.
-void SweepsForEveryControlPosition() {
+TEST_CASE(SweepsForEveryControlPosition) {
     const int minimum[] = {-90, 1, 20, -314, 1};
     const int maximum[] = {90, 100, 70, 314, 5};
     for (int swept = 0; swept < 5; ++swept) {
@@ -148,7 +212,11 @@ void SweepsForEveryControlPosition() {
                 for (int control = 0; control < 5; ++control) {
                     at[control] = control == swept ? position : ends[control];
                 }
-                TOrbitState s = StartedUp(at[0], at[1], at[2], at[3], at[4]);
+                TOrbitState s = StartedUp({.Inclination = at[0],
+                                           .Mass = at[1],
+                                           .Eccentricity = at[2],
+                                           .Periastron = at[3],
+                                           .Scale = at[4]});
                 int wrapTick = 0;
                 for (int tick = 1; tick <= 801; ++tick) {
                     StepCircularOrbit(s);
@@ -167,9 +235,10 @@ void SweepsForEveryControlPosition() {
                     orbits += s.TrueAnomaly == 0 ? 1 : 0;
                     ellipseWrapTick = WrapPhase(s) ? tick : ellipseWrapTick;
                 }
-                CHECK(wrapTick == 801 && ellipseWrapTick == 801 && orbits == 3,
-                      "controls %d %d %d %d %d: wraps on %d and %d, %d orbits", at[0], at[1], at[2],
-                      at[3], at[4], wrapTick, ellipseWrapTick, orbits);
+                CHECK_MSG(wrapTick == 801 && ellipseWrapTick == 801 && orbits == 3,
+                          "controls " << at[0] << ' ' << at[1] << ' ' << at[2] << ' ' << at[3]
+                                      << ' ' << at[4] << ": wraps on " << wrapTick << " and "
+                                      << ellipseWrapTick << ", " << orbits << " orbits");
             }
         }
     }
@@ -177,15 +246,7 @@ void SweepsForEveryControlPosition() {
 
 } // namespace
 
-int main() {
-    PublishedValues();
-    SweepWrapsOn801stTick();
-    EllipseWrapsOn250thTickForEveryEccentricity();
-    DiscRadiusTable();
-    Texts();
-    SweepsForEveryControlPosition();
-    std::printf("%s extended type: %d failure%s\n",
-                STERNPENDEL_EXTENDED_IN_SOFTWARE ? "software" : "hardware", failures,
-                failures == 1 ? "" : "s");
-    return failures == 0 ? 0 : 1;
+int main(int argc, char** argv) {
+    std::printf("%s extended type\n", STERNPENDEL_EXTENDED_IN_SOFTWARE ? "software" : "hardware");
+    return check::RunAll(argc, argv);
 }

@@ -1,329 +1,145 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The orbit model against the values of the physics it stands for, digit by digit.
-#include "allocation_counter.h"
+// The orbit model's operations one by one, against the values of the physics they stand for:
+// what the controls derive, where the sweep's wrap lies, the velocity's sign, where the bodies
+// go when a parameter changes, sine and cosine against the run-time library's, and that none
+// of it allocates. The published start-up values and ticks are tst_model_core's.
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
+#include "support/allocation_counter.h"
+#include "support/check.h"
+#include "support/published_values.h"
+#include "support/started_up.h"
 
-#include <QtTest>
-
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
+#include <initializer_list>
+#include <string>
 
 using namespace orbit;
+using support::StartedUp;
 
 namespace {
 
-// Twelve significant digits, as far as the published values go.
-bool Near12(long double actual, long double expected) {
-    if (expected == 0) {
-        return std::fabs(actual) < 1e-12L;
+// The extended value next above a finite x. From the bits where Extended is the software
+// type, so that no library function of another format takes part.
+Extended NextUp(Extended x) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    std::uint16_t signExponent = x.SignExponentBits();
+    std::uint64_t significand = x.SignificandBits();
+    constexpr std::uint64_t Integer = std::uint64_t(1) << 63;
+    if (x.IsZero()) {
+        return TSoftExtended::FromBits(0, 1);
     }
-    return std::fabs(actual - expected) <= std::fabs(expected) * 5e-12L;
+    if ((signExponent & 0x8000) == 0) {
+        if (++significand == 0) {
+            significand = Integer;
+            ++signExponent;
+        }
+    } else if (significand == Integer && (signExponent & 0x7fff) > 1) {
+        significand = ~std::uint64_t(0);
+        --signExponent;
+    } else {
+        --significand;
+    }
+    return TSoftExtended::FromBits(signExponent, significand);
+#else
+    return std::nextafter(x, HUGE_VALL);
+#endif
 }
 
-// The state as the window's start-up leaves it with the controls at their initial positions.
-TOrbitState StartedUp(int inclination = 90, int mass = 10) {
-    TOrbitState s;
-    ApplyDiagramScale(s, 3);
-    ApplyEllipseParameters(s, 40, -314);
-    s.AngularRate = 0.004;
-    s.TrueAnomaly = 0;
-    s.SceneRotated = false;
-    ApplyPlanetMass(s, mass);
-    UpdatePlanetRadius(s);
-    ComputeCircularPositions(s);
-    SetFrameCorners(s);
-    ApplyInclination(s, inclination);
-    ApplyPlanetMass(s, mass);
-    return s;
+// Extended values for the run-time library's long double functions, exactly: long double is the
+// x87 format or wider. Where it is wider, built from the bits, so that the model's own
+// conversion plays no part in the oracle.
+long double Long(Extended x) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE && LDBL_MANT_DIG != 64
+    if (!x.IsFinite()) {
+        return static_cast<long double>(x);
+    }
+    // Significand times 2^(exponent - 63); subnormals have the exponent of the smallest normal.
+    const int biased = std::max(x.SignExponentBits() & 0x7fff, 1);
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(x.SignificandBits()), biased - 16383 - 63);
+    return x.IsNegative() ? -magnitude : magnitude;
+#else
+    return static_cast<long double>(x);
+#endif
 }
 
-} // namespace
-
-class TestOrbit : public QObject {
-    Q_OBJECT
-private slots:
-    void valuesAfterStartUp();
-    void inclinationAndScale_data();
-    void inclinationAndScale();
-    void massDerivation_data();
-    void massDerivation();
-    void separationAndBarycentreForEveryMass();
-    void texts_data();
-    void texts();
-    void firstTwoCircularTicks();
-    void firstTwoEllipticalTicks();
-    void radiusFactorAtPeriastronAndApoastron();
-    void sweepWrapsOn801stTick();
-    void phaseEqualToLimitDoesNotWrap();
-    void ellipseWrapsOn250thTickForEveryEccentricity();
-    void velocityVanishesAtInclinationZeroAndFlipsAtMinus90_data();
-    void velocityVanishesAtInclinationZeroAndFlipsAtMinus90();
-    void massChangeRepositions();
-    void frameToggleRepositions();
-    void orbitKindRepositions();
-    void operationsAllocateNothing();
-    void sineAndCosineAgreeWithTheLibrary();
-};
-
-void TestOrbit::valuesAfterStartUp() {
-    const TOrbitState s = StartedUp();
-    QCOMPARE(s.Inclination, 1.5707963267948966);
-    QCOMPARE(s.StarMass, 100.0);
-    QCOMPARE(s.PlanetMass, 10.0);
-    QCOMPARE(s.StarOrbitRadius, -18.181818181818183);
-    QCOMPARE(s.PlanetOrbitRadius, 181.8181818181818);
-    QCOMPARE(s.PlanetRadius, 7);
-    QCOMPARE(double(s.PlanetPos.x), 181.8181818181818);
-    QCOMPARE(double(s.PlanetPos.y), 0.0);
-    QCOMPARE(double(s.StarPos.x), -18.181818181818183);
-    QCOMPARE(double(s.BodyZ), 0.0);
-    QCOMPARE(double(s.Phase), 0.0);
-    QCOMPARE(s.TrueAnomaly, 0.0);
-    QCOMPARE(s.RadiusFactor, 0.0);
-    QCOMPARE(s.AngularRate, 0.004);
-    QCOMPARE(s.Eccentricity, 0.4);
-    QCOMPARE(s.PeriastronAngle, -3.14);
-    QCOMPARE(s.DiagramScale, 1.0);
-    QCOMPARE(s.FrameCorners[0].x, -210);
-    QCOMPARE(s.FrameCorners[0].y, -250);
-    QCOMPARE(s.FrameCorners[2].x, 210);
-    QCOMPARE(s.FrameCorners[2].y, 250);
-    QCOMPARE(s.FrameCorners[3].y, -250);
-
-    // Before the activation step the inclination is still the loaded zero.
-    TOrbitState created;
-    ApplyPlanetMass(created, 10);
-    ComputeCircularPositions(created);
-    QCOMPARE(created.Inclination, 0.0);
-}
-
-void TestOrbit::inclinationAndScale_data() {
-    QTest::addColumn<int>("inclination");
-    QTest::addColumn<double>("radians");
-    QTest::addColumn<int>("track");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("90 / 1") << 90 << 1.5707963267948966 << 1 << 3.0;
-    QTest::newRow("45 / 2") << 45 << 0.7853981633974483 << 2 << 1.5;
-    QTest::newRow("1 / 3") << 1 << 0.017453292519943295 << 3 << 1.0;
-    QTest::newRow("-90 / 4") << -90 << -1.5707963267948966 << 4 << 0.75;
-    QTest::newRow("0 / 5") << 0 << 0.0 << 5 << 0.6;
-}
-
-void TestOrbit::inclinationAndScale() {
-    QFETCH(int, inclination);
-    QFETCH(int, track);
-    TOrbitState s;
-    ApplyInclination(s, inclination);
-    ApplyDiagramScale(s, track);
-    QTEST(s.Inclination, "radians");
-    QTEST(s.DiagramScale, "scale");
-}
-
-void TestOrbit::massDerivation_data() {
-    QTest::addColumn<int>("mass");
-    QTest::addColumn<double>("starRadius");
-    QTest::addColumn<double>("planetRadius");
-    QTest::addColumn<int>("disc");
-    QTest::newRow("1") << 1 << -1.9801980198019802 << 198.01980198019803 << 3;
-    QTest::newRow("8") << 8 << -14.814814814814815 << 185.18518518518519 << 6;
-    QTest::newRow("9") << 9 << -16.513761467889907 << 183.48623853211009 << 7;
-    QTest::newRow("10") << 10 << -18.181818181818183 << 181.8181818181818 << 7;
-    QTest::newRow("45") << 45 << -62.068965517241381 << 137.93103448275863 << 11;
-    QTest::newRow("46") << 46 << -63.013698630136986 << 136.98630136986301 << 12;
-    QTest::newRow("50") << 50 << -66.66666666666667 << 133.33333333333334 << 12;
-    QTest::newRow("90") << 90 << -94.736842105263165 << 105.26315789473684 << 14;
-    QTest::newRow("91") << 91 << -95.287958115183244 << 104.71204188481676 << 15;
-    QTest::newRow("100") << 100 << -100.0 << 100.0 << 15;
-}
-
-void TestOrbit::massDerivation() {
-    QFETCH(int, mass);
-    TOrbitState s;
-    ApplyPlanetMass(s, mass);
-    UpdatePlanetRadius(s);
-    QCOMPARE(s.StarMass, 100.0);
-    QCOMPARE(s.PlanetMass, double(mass));
-    QTEST(s.StarOrbitRadius, "starRadius");
-    QTEST(s.PlanetOrbitRadius, "planetRadius");
-    QTEST(s.PlanetRadius, "disc");
-}
-
-void TestOrbit::separationAndBarycentreForEveryMass() {
-    // The disc radius grows as the cube root of the mass ratio: the table's boundaries.
-    const int firstMassOfRadius[] = {1, 2, 3, 5, 9, 13, 19, 26, 35, 46, 58, 73, 91};
-    for (int mass = 1; mass <= 100; ++mass) {
+TEST_CASE(InclinationAndScale) {
+    struct TRow {
+        const char* Name;
+        int Inclination;
+        double Radians;
+        int Track;
+        double Scale;
+    };
+    const TRow rows[] = {
+        {"90 / 1", 90, 1.5707963267948966, 1, 3.0},
+        {"45 / 2", 45, 0.7853981633974483, 2, 1.5},
+        {"1 / 3", 1, 0.017453292519943295, 3, 1.0},
+        {"-90 / 4", -90, -1.5707963267948966, 4, 0.75},
+        {"0 / 5", 0, 0.0, 5, 0.6},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
         TOrbitState s;
-        ApplyPlanetMass(s, mass);
+        ApplyInclination(s, row.Inclination);
+        ApplyDiagramScale(s, row.Track);
+        CHECK_CLOSE(s.Inclination, row.Radians);
+        CHECK_CLOSE(s.DiagramScale, row.Scale);
+    });
+}
+
+TEST_CASE(MassDerivation) {
+    for (const published::TMassRow& row : published::MassRows) {
+        const check::TRowName named("mass " + std::to_string(row.Mass));
+        TOrbitState s;
+        ApplyPlanetMass(s, row.Mass);
         UpdatePlanetRadius(s);
-        QVERIFY2(std::fabs(s.PlanetOrbitRadius - s.StarOrbitRadius - 200) <= 1.5e-14,
-                 qPrintable(QString::number(mass)));
-        QVERIFY(std::fabs(s.PlanetMass * s.PlanetOrbitRadius + s.StarMass * s.StarOrbitRadius) <
-                1e-11);
-        int expected = 2;
-        for (int first : firstMassOfRadius) {
-            expected += mass >= first ? 1 : 0;
-        }
-        QCOMPARE(s.PlanetRadius, expected);
+        CHECK_CLOSE(s.StarMass, published::StarMass);
+        CHECK_CLOSE(s.PlanetMass, double(row.Mass));
+        CHECK_CLOSE(s.StarOrbitRadius, row.StarOrbitRadius);
+        CHECK_CLOSE(s.PlanetOrbitRadius, row.PlanetOrbitRadius);
+        CHECK_EQ(s.PlanetRadius, row.PlanetRadius);
     }
 }
 
-void TestOrbit::texts_data() {
-    QTest::addColumn<int>("eccentricity");
-    QTest::addColumn<int>("periastron");
-    QTest::addColumn<QString>("separator");
-    QTest::addColumn<QString>("eccentricityText");
-    QTest::addColumn<QString>("periastronText");
-    QTest::newRow("0,4 0°") << 40 << -314 << ","
-                            << "0,4" << QString::fromUtf8("0°");
-    QTest::newRow("0.4 90°") << 40 << -157 << "."
-                             << "0.4" << QString::fromUtf8("90°");
-    QTest::newRow("0,45 180°") << 45 << 0 << ","
-                               << "0,45" << QString::fromUtf8("180°");
-    QTest::newRow("0.7 270°") << 70 << 157 << "."
-                              << "0.7" << QString::fromUtf8("270°");
-    QTest::newRow("0,2 360°") << 20 << 314 << ","
-                              << "0,2" << QString::fromUtf8("360°");
-    QTest::newRow("0,33 no separator") << 33 << 1 << ""
-                                       << "0.33" << QString::fromUtf8("181°");
-}
-
-void TestOrbit::texts() {
-    QFETCH(int, eccentricity);
-    QFETCH(int, periastron);
-    QFETCH(QString, separator);
-    TOrbitState s;
-    ApplyEllipseParameters(s, eccentricity, periastron);
-    QCOMPARE(s.PeriastronAngle, periastron / 100.0);
-    const QByteArray sep = separator.toUtf8();
-    QTEST(QString::fromStdString(EccentricityText(s, std::string_view(sep.data(), sep.size()))),
-          "eccentricityText");
-    QTEST(QString::fromStdString(PeriastronText(s)), "periastronText");
-    QCOMPARE(InclinationText(-45), std::string("-45"));
-    QCOMPARE(InclinationText(0), std::string("0"));
-    QCOMPARE(PlanetMassText(100), std::string("100"));
-}
-
-void TestOrbit::firstTwoCircularTicks() {
-    TOrbitState s = StartedUp();
-    StepCircularOrbit(s);
-    QCOMPARE(double(s.PlanetPos.x), 181.8181818181818);
-    QCOMPARE(double(s.PlanetPos.y), 0.0);
-    QCOMPARE(double(s.StarPos.x), -18.181818181818183);
-    QCOMPARE(s.RadialVelocity, 18.181818181818183);
-    QCOMPARE(double(s.Phase), 0.015707963267948966);
-    StepCircularOrbit(s);
-    QVERIFY(Near12(s.PlanetPos.x, 181.795751360302L));
-    QVERIFY(Near12(s.PlanetPos.y, 2.85587587487649L));
-    QVERIFY(Near12(s.StarPos.x, -18.1795751360302L));
-    QVERIFY(Near12(s.StarPos.y, -0.285587587487649L));
-    QVERIFY(Near12(s.RadialVelocity, 18.1795751360302L));
-}
-
-void TestOrbit::firstTwoEllipticalTicks() {
-    TOrbitState s = StartedUp();
-    StepEllipticOrbit(s);
-    QCOMPARE(s.TrueAnomaly, 0.0639848272790774);
-    QVERIFY(Near12(s.RadiusFactor, 0.428822146272009L));
-    QVERIFY(Near12(s.PlanetPos.x, -77.8000767261825L));
-    QVERIFY(Near12(s.PlanetPos.y, -5.10925910653665L));
-    QVERIFY(Near12(s.StarPos.x, 7.78000767261825L));
-    QVERIFY(Near12(s.StarPos.y, 0.510925910653665L));
-    QVERIFY(Near12(s.RadialVelocity, -15.2517945495458L));
-    QCOMPARE(double(s.Phase), 0.015707963267948966);
-    StepEllipticOrbit(s);
-    QVERIFY(Near12(s.TrueAnomaly, 0.127894856932781L));
-    QVERIFY(Near12(s.RadialVelocity, -15.1839029506276L));
-}
-
-void TestOrbit::radiusFactorAtPeriastronAndApoastron() {
-    TOrbitState s;
-    ApplyEllipseParameters(s, 40, 0);
-    UpdateRadiusFactor(s);
-    QCOMPARE(s.RadiusFactor, 0.42857142857142855);
-    s.TrueAnomaly = 3.141592653589793;
-    UpdateRadiusFactor(s);
-    QCOMPARE(s.RadiusFactor, 1.0);
-    ApplyEllipseParameters(s, 70, 0);
-    s.TrueAnomaly = 0;
-    UpdateRadiusFactor(s);
-    QVERIFY(Near12(s.RadiusFactor, 0.176470588235294L));
-}
-
-void TestOrbit::sweepWrapsOn801stTick() {
-    for (bool ellipse : {false, true}) {
-        TOrbitState s = StartedUp();
-        int ticks = 0;
-        bool wrapped = false;
-        while (!wrapped && ticks < 1000) {
-            ellipse ? StepEllipticOrbit(s) : StepCircularOrbit(s);
-            ++ticks;
-            if (ticks == 800) {
-                // Extended precision leaves the sum a hair below 4 pi here.
-                QCOMPARE(s.Phase, 12.5663706143591728942L);
-                QVERIFY(s.Phase < PhaseLimit);
-            }
-            wrapped = WrapPhase(s);
-        }
-        QCOMPARE(ticks, 801);
-        QCOMPARE(double(s.Phase), 0.0);
-        QCOMPARE(s.Phase, 0.0L);
-    }
-}
-
-void TestOrbit::phaseEqualToLimitDoesNotWrap() {
+TEST_CASE(PhaseEqualToLimitDoesNotWrap) {
     TOrbitState s;
     s.Phase = PhaseLimit;
-    QVERIFY(!WrapPhase(s));
-    QCOMPARE(s.Phase, PhaseLimit);
-    s.Phase = std::nextafter(PhaseLimit, 20.0L);
-    QVERIFY(WrapPhase(s));
-    QCOMPARE(s.Phase, 0.0L);
+    CHECK(!WrapPhase(s));
+    CHECK_EQ(s.Phase, PhaseLimit);
+    s.Phase = NextUp(PhaseLimit);
+    CHECK(WrapPhase(s));
+    CHECK_EQ(s.Phase, Extended(0));
 }
 
-void TestOrbit::ellipseWrapsOn250thTickForEveryEccentricity() {
-    for (int eccentricity = 20; eccentricity <= 70; ++eccentricity) {
-        TOrbitState s = StartedUp();
-        ApplyEllipseParameters(s, eccentricity, -314);
-        int ticks = 0;
-        while (ticks < 400) {
-            StepEllipticOrbit(s);
-            ++ticks;
-            const double before = s.TrueAnomaly;
-            WrapTrueAnomaly(s);
-            if (s.TrueAnomaly != before) {
-                QVERIFY(before > 2 * 3.14159265358979323846);
-                break;
+TEST_CASE(VelocityVanishesAtInclinationZeroAndFlipsAtMinus90) {
+    struct TRow {
+        const char* Name;
+        bool Ellipse;
+    };
+    const TRow rows[] = {{"circle", false}, {"ellipse", true}};
+    check::ForEachRow(rows, [](const TRow& row) {
+        TOrbitState up = StartedUp({.Inclination = 90});
+        TOrbitState flat = StartedUp({.Inclination = 0});
+        TOrbitState down = StartedUp({.Inclination = -90});
+        for (int tick = 0; tick < 300; ++tick) {
+            for (TOrbitState* s : {&up, &flat, &down}) {
+                row.Ellipse ? StepEllipticOrbit(*s) : StepCircularOrbit(*s);
             }
+            CHECK_CLOSE(flat.RadialVelocity, 0.0);
+            CHECK_CLOSE(down.RadialVelocity, -up.RadialVelocity);
         }
-        QVERIFY2(ticks == 250, qPrintable(QString("e=%1: %2 ticks").arg(eccentricity).arg(ticks)));
-        QCOMPARE(s.TrueAnomaly, 0.0); // the excess is dropped, not carried over
-    }
+    });
 }
 
-void TestOrbit::velocityVanishesAtInclinationZeroAndFlipsAtMinus90_data() {
-    QTest::addColumn<bool>("ellipse");
-    QTest::newRow("circle") << false;
-    QTest::newRow("ellipse") << true;
-}
-
-void TestOrbit::velocityVanishesAtInclinationZeroAndFlipsAtMinus90() {
-    QFETCH(bool, ellipse);
-    TOrbitState up = StartedUp(90);
-    TOrbitState flat = StartedUp(0);
-    TOrbitState down = StartedUp(-90);
-    for (int tick = 0; tick < 300; ++tick) {
-        for (TOrbitState* s : {&up, &flat, &down}) {
-            ellipse ? StepEllipticOrbit(*s) : StepCircularOrbit(*s);
-        }
-        QCOMPARE(flat.RadialVelocity, 0.0);
-        QCOMPARE(down.RadialVelocity, -up.RadialVelocity);
-    }
-}
-
-void TestOrbit::massChangeRepositions() {
+TEST_CASE(MassChangeRepositions) {
     // Circle: the bodies go to the old phase with the new radii, then the phase moves pi/600.
+    constexpr const published::TMassRow& fifty = published::MassRows[6];
+    static_assert(fifty.Mass == 50);
     TOrbitState circle = StartedUp();
     StepCircularOrbit(circle);
     StepCircularOrbit(circle);
@@ -332,10 +148,10 @@ void TestOrbit::massChangeRepositions() {
     ApplyPlanetMass(circle, 50);
     UpdatePlanetRadius(circle);
     RepositionAfterMassChange(circle, OrbitKind::Circle);
-    QCOMPARE(circle.Phase, phase + MassChangePhaseStep);
-    QVERIFY(Near12(circle.PlanetPos.x, std::cos(phase) * 133.33333333333334L));
-    QVERIFY(Near12(circle.StarPos.y, std::sin(phase) * -66.66666666666667L));
-    QCOMPARE(circle.RadialVelocity, velocity);
+    CHECK_EQ(circle.Phase, phase + MassChangePhaseStep);
+    CHECK_CLOSE(circle.PlanetPos.x, std::cos(Long(phase)) * fifty.PlanetOrbitRadius);
+    CHECK_CLOSE(circle.StarPos.y, std::sin(Long(phase)) * fifty.StarOrbitRadius);
+    CHECK_CLOSE(circle.RadialVelocity, velocity);
 
     // Ellipse: true anomaly and radius factor stay, the phase moves a whole step.
     TOrbitState ellipse = StartedUp();
@@ -347,23 +163,24 @@ void TestOrbit::massChangeRepositions() {
     ApplyPlanetMass(ellipse, 100);
     UpdatePlanetRadius(ellipse);
     RepositionAfterMassChange(ellipse, OrbitKind::Ellipse);
-    QCOMPARE(ellipse.TrueAnomaly, nu);
-    QCOMPARE(ellipse.RadiusFactor, factor);
-    QCOMPARE(ellipse.Phase, ellipsePhase + PhaseStep);
-    QCOMPARE(ellipse.RadialVelocity, ellipseVelocity);
+    CHECK_CLOSE(ellipse.TrueAnomaly, nu);
+    CHECK_CLOSE(ellipse.RadiusFactor, factor);
+    CHECK_EQ(ellipse.Phase, ellipsePhase + PhaseStep);
+    CHECK_CLOSE(ellipse.RadialVelocity, ellipseVelocity);
     const Extended a = Extended(nu) + Extended(-3.14);
-    QVERIFY(Near12(ellipse.PlanetPos.x, std::cos(a) * (100 * Extended(factor))));
-    QVERIFY(Near12(ellipse.StarPos.x, std::cos(a) * (-100 * Extended(factor))));
+    CHECK_CLOSE(ellipse.PlanetPos.x, std::cos(Long(a)) * Long(100 * Extended(factor)));
+    CHECK_CLOSE(ellipse.StarPos.x, std::cos(Long(a)) * Long(-100 * Extended(factor)));
 }
 
-void TestOrbit::frameToggleRepositions() {
+TEST_CASE(FrameToggleRepositions) {
     TOrbitState circle = StartedUp();
     StepCircularOrbit(circle);
     const TOrbitState before = circle;
     RepositionAfterFrameToggle(circle, OrbitKind::Circle);
-    QCOMPARE(circle.Phase, before.Phase);
-    QCOMPARE(circle.TrueAnomaly, before.TrueAnomaly);
-    QVERIFY(Near12(circle.PlanetPos.x, std::cos(before.Phase) * 181.8181818181818L));
+    CHECK_EQ(circle.Phase, before.Phase);
+    CHECK_CLOSE(circle.TrueAnomaly, before.TrueAnomaly);
+    CHECK_CLOSE(circle.PlanetPos.x,
+                std::cos(Long(before.Phase)) * (long double)published::PlanetOrbitRadius);
 
     // On the ellipse the planet moves on by one step of true anomaly, without a wrap.
     TOrbitState ellipse = StartedUp();
@@ -372,27 +189,28 @@ void TestOrbit::frameToggleRepositions() {
     TOrbitState stepped = StartedUp();
     stepped.TrueAnomaly = 6.27;
     AdvanceTrueAnomaly(stepped);
-    QCOMPARE(ellipse.TrueAnomaly, stepped.TrueAnomaly);
-    QVERIFY(ellipse.TrueAnomaly > 2 * 3.14159265358979323846);
-    QCOMPARE(ellipse.Phase, 0.0L);
+    CHECK_CLOSE(ellipse.TrueAnomaly, stepped.TrueAnomaly);
+    CHECK(ellipse.TrueAnomaly > 2 * 3.14159265358979323846);
+    CHECK_EQ(ellipse.Phase, Extended(0));
     UpdateRadiusFactor(stepped);
-    QCOMPARE(ellipse.RadiusFactor, stepped.RadiusFactor);
+    CHECK_CLOSE(ellipse.RadiusFactor, stepped.RadiusFactor);
 }
 
-void TestOrbit::orbitKindRepositions() {
+TEST_CASE(OrbitKindRepositions) {
     TOrbitState s = StartedUp();
     RepositionBodies(s, OrbitKind::Ellipse);
     // The ellipse at true anomaly 0 puts the planet at its periastron, direction -3.14.
-    QCOMPARE(s.RadiusFactor, 0.42857142857142855);
-    QVERIFY(Near12(s.PlanetPos.x, std::cos(-3.14L) * (181.8181818181818L * 0.42857142857142855L)));
-    QCOMPARE(s.Phase, 0.0L);
+    CHECK_CLOSE(s.RadiusFactor, published::RadiusFactorAtPeriastron);
+    CHECK_CLOSE(s.PlanetPos.x, std::cos(-3.14L) * ((long double)published::PlanetOrbitRadius *
+                                                   published::RadiusFactorAtPeriastron));
+    CHECK_EQ(s.Phase, Extended(0));
     RepositionBodies(s, OrbitKind::Circle);
-    QCOMPARE(double(s.PlanetPos.x), 181.8181818181818);
+    CHECK_CLOSE(s.PlanetPos.x, published::PlanetOrbitRadius);
 }
 
-void TestOrbit::operationsAllocateNothing() {
+TEST_CASE(OperationsAllocateNothing) {
     TOrbitState s = StartedUp();
-    QVERIFY(support::CounterCounts());
+    REQUIRE(support::CounterCounts());
     const long allocations = support::AllocationsOf([&] {
         for (int tick = 0; tick < 2000; ++tick) {
             StepCircularOrbit(s);
@@ -412,25 +230,26 @@ void TestOrbit::operationsAllocateNothing() {
             (void)length;
         }
     });
-    QCOMPARE(allocations, 0L);
+    CHECK_EQ(allocations, 0L);
 }
 
-void TestOrbit::sineAndCosineAgreeWithTheLibrary() {
+TEST_CASE(SineAndCosineAgreeWithTheLibrary) {
     // Every angle the model and the scene meet lies within +-15 radians; quadrant edges and
-    // multiples of pi are where a careless reduction loses digits.
+    // multiples of pi are where a careless reduction loses digits. The angles are extended
+    // values, so that the library sees the very argument the model does.
     long double worst = 0;
     for (int i = -150000; i <= 150000; ++i) {
-        const long double x = i * 1e-4L;
-        for (long double angle : {x, static_cast<long double>(x * Pi / 1.5L),
-                                  std::nextafter(Pi * (i % 9) / 2, 100.0L)}) {
+        const Extended x = Extended(i) * Extended(1e-4L);
+        for (Extended angle : {x, x * Pi / Extended(1.5L), NextUp(Pi * (i % 9) / 2)}) {
             const TSinCos sc = SinCos(angle);
-            const long double ds = std::fabs(sc.Sin - std::sin(angle));
-            const long double dc = std::fabs(sc.Cos - std::cos(angle));
+            const long double ds = std::fabs(Long(sc.Sin) - std::sin(Long(angle)));
+            const long double dc = std::fabs(Long(sc.Cos) - std::cos(Long(angle)));
             worst = std::max({worst, ds, dc});
         }
     }
-    QVERIFY2(worst < 4e-19L, qPrintable(QString::number(double(worst))));
+    CHECK_MSG(worst < 4e-19L, double(worst));
 }
 
-QTEST_APPLESS_MAIN(TestOrbit)
-#include "tst_orbit.moc"
+} // namespace
+
+CHECK_MAIN

@@ -4,27 +4,16 @@
 // the activation step once, "ENDE" closes the window, the real clipboard, the locale's
 // decimal separator. The run control's steps are the core suites'.
 #include "main_window.h"
+#include "shown_window.h"
 
 #include <QClipboard>
 #include <QMessageBox>
 #include <QtTest>
 
 using core::TForm1;
+using support::TShownWindow;
 
 namespace {
-
-struct TShownForm {
-    TMainWindow form;
-    // Unless the timers are to run by themselves, the animation's ticks are called by hand.
-    explicit TShownForm(bool ticksByHand = true) {
-        form.show();
-        QVERIFY(QTest::qWaitFor([this] { return form.Activated(); }, 10000));
-        if (ticksByHand) {
-            form.Timer1->setInterval(1000000);
-            form.Timer4->setInterval(1000000);
-        }
-    }
-};
 
 bool IsBlack(const QImage& picture, int x, int y) {
     return picture.pixel(x, y) == qRgb(0, 0, 0);
@@ -86,7 +75,7 @@ void TestRunControl::eccentricityUsesTheUsersDecimalSeparator() {
 
 // Each button click runs its handler; the widgets then show the core's run state.
 void TestRunControl::buttonsLeadThroughTheRunStates() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     const struct {
         QAbstractButton* button;
@@ -113,7 +102,7 @@ void TestRunControl::buttonsLeadThroughTheRunStates() {
 }
 
 void TestRunControl::startDuringARunRestartsWithoutRestartingTheTimer() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     form.Timer1->setInterval(200);
     form.Button1->click();
@@ -134,7 +123,7 @@ void TestRunControl::startDuringARunRestartsWithoutRestartingTheTimer() {
 
 // "Start" runs the selected orbit on its own 10 ms timer until "Stop".
 void TestRunControl::orbitTimersRunAtTheirIntervals() {
-    TShownForm shown(false);
+    TShownWindow shown(false);
     TMainWindow& form = shown.form;
     QCOMPARE(form.Timer1->interval(), 10);
     QCOMPARE(form.Timer4->interval(), 10);
@@ -160,7 +149,7 @@ void TestRunControl::orbitTimersRunAtTheirIntervals() {
 }
 
 void TestRunControl::activationRunsOnce() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     form.Button1->click();
     QVERIFY(form.Timer1->isActive());
@@ -183,7 +172,7 @@ void TestRunControl::endeClosesTheWindow_data() {
 
 void TestRunControl::endeClosesTheWindow() {
     QFETCH(bool, ellipse);
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     if (ellipse) {
         form.RadioButton4->click();
@@ -196,7 +185,7 @@ void TestRunControl::endeClosesTheWindow() {
 }
 
 void TestRunControl::clipboardGetsTheWholePicture() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     // Inclination -90 at scale 3: the curve starts 109 pixels below the axis, behind the
     // track-bar panel.
@@ -229,7 +218,7 @@ void TestRunControl::clipboardGetsTheWholePicture() {
 }
 
 void TestRunControl::refusedClipboardIsReportedAndChangesNothing() {
-    TShownForm shown;
+    TShownWindow shown;
     TMainWindow& form = shown.form;
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     form.Button1->click();

@@ -4,13 +4,19 @@
 // subnormals and the overflow), and over the cases where rounding goes wrong first: ties,
 // carries out of the significand, cancellation, zeros of either sign. Sine, cosine,
 // exponential and logarithm against the run-time library's, to within an ulp.
+#include "check.h"
 #include "soft_extended.h"
 
-#include <QtTest>
-
+#include <cfloat>
+#include <cinttypes>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using orbit::TSoftExtended;
 
@@ -50,15 +56,15 @@ bool SameBits(TSoftExtended soft, long double hardware) {
     return soft.SignificandBits() == significand && soft.SignExponentBits() == signExponent;
 }
 
-QString Show(long double value) {
+std::string Show(long double value) {
     std::uint64_t significand = 0;
     std::uint16_t signExponent = 0;
     std::memcpy(&significand, &value, 8);
     std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
-    return QStringLiteral("%1 (%2:%3)")
-        .arg(double(value), 0, 'g', 21)
-        .arg(signExponent, 4, 16, QLatin1Char('0'))
-        .arg(significand, 16, 16, QLatin1Char('0'));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21g (%04x:%016" PRIx64 ")", double(value),
+                  unsigned(signExponent), significand);
+    return text;
 }
 
 enum class Range { Model, Whole, ShortSignificands };
@@ -115,45 +121,15 @@ std::vector<std::pair<long double, long double>> HardPairs(TRandom& random) {
 
 } // namespace
 
-// The message is built only for a failure: building it for every operand would cost most
-// of the test's time.
-#define VERIFY_OR_SHOW(condition, message)                                                         \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            QFAIL(qPrintable(message));                                                            \
-        }                                                                                          \
-    } while (false)
-
-class TestSoftExtended : public QObject {
-    Q_OBJECT
-private slots:
-    void binaryOperations_data();
-    void binaryOperations();
-    void squareRoot();
-    void conversions();
-    void roundingToInteger();
-    void constantsAreTheHardwareLiterals();
-    void functionsWithinAnUlp_data();
-    void functionsWithinAnUlp();
-    void sineAndCosineTogetherAndApart();
-};
-
 using TBinary = std::function<long double(long double, long double)>;
 using TSoftBinary = std::function<TSoftExtended(TSoftExtended, TSoftExtended)>;
-Q_DECLARE_METATYPE(TBinary)
-Q_DECLARE_METATYPE(TSoftBinary)
 
-void TestSoftExtended::binaryOperations_data() {
-    QTest::addColumn<TBinary>("hardware");
-    QTest::addColumn<TSoftBinary>("soft");
-    QTest::newRow("+") << TBinary(std::plus<long double>())
-                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a + b; });
-    QTest::newRow("-") << TBinary(std::minus<long double>())
-                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a - b; });
-    QTest::newRow("*") << TBinary(std::multiplies<long double>())
-                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a * b; });
-    QTest::newRow("/") << TBinary(std::divides<long double>())
-                       << TSoftBinary([](TSoftExtended a, TSoftExtended b) { return a / b; });
+TEST_CASE(BinaryOperations) {
+    struct TRow {
+        const char* Name;
+        TBinary Hardware;
+        TSoftBinary Soft;
+    };
     // Comparisons as a value: the six results as bits of a small integer.
     auto hardwareCompare = [](long double a, long double b) {
         return (long double)((a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 |
@@ -163,61 +139,64 @@ void TestSoftExtended::binaryOperations_data() {
         return TSoftExtended((a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 |
                              (a == b) << 4 | (a != b) << 5);
     };
-    QTest::newRow("comparisons") << TBinary(hardwareCompare) << TSoftBinary(softCompare);
-}
-
-void TestSoftExtended::binaryOperations() {
-    QFETCH(TBinary, hardware);
-    QFETCH(TSoftBinary, soft);
-    TRandom random(20240614);
-    auto check = [&](long double a, long double b) {
-        const long double expected = hardware(a, b);
-        const TSoftExtended actual = soft(a, b);
-        if (!SameBits(actual, expected)) {
-            QFAIL(qPrintable(QStringLiteral("%1 and %2: %3 expected, %4 computed")
-                                 .arg(Show(a), Show(b), Show(expected), Show(actual))));
-        }
+    const TRow rows[] = {
+        {"+", std::plus<long double>(), [](TSoftExtended a, TSoftExtended b) { return a + b; }},
+        {"-", std::minus<long double>(), [](TSoftExtended a, TSoftExtended b) { return a - b; }},
+        {"*", std::multiplies<long double>(),
+         [](TSoftExtended a, TSoftExtended b) { return a * b; }},
+        {"/", std::divides<long double>(), [](TSoftExtended a, TSoftExtended b) { return a / b; }},
+        {"comparisons", hardwareCompare, softCompare},
     };
-    for (const Range range : {Range::Model, Range::Whole, Range::ShortSignificands}) {
-        for (int i = 0; i < 1000000; ++i) {
-            check(Operand(random, range), Operand(random, range));
+    check::ForEachRow(rows, [](const TRow& row) {
+        TRandom random(20240614);
+        auto same = [&](long double a, long double b) {
+            const long double expected = row.Hardware(a, b);
+            const TSoftExtended actual = row.Soft(a, b);
+            REQUIRE_MSG(SameBits(actual, expected), Show(a) << " and " << Show(b) << ": "
+                                                            << Show(expected) << " expected, "
+                                                            << Show(actual) << " computed");
+        };
+        for (const Range range : {Range::Model, Range::Whole, Range::ShortSignificands}) {
+            for (int i = 0; i < 1000000; ++i) {
+                same(Operand(random, range), Operand(random, range));
+            }
         }
-    }
-    for (const auto& [a, b] : HardPairs(random)) {
-        check(a, b);
-        check(b, a);
-    }
-    // Infinities and NaNs go where the x87 sends them.
-    const long double infinity = HUGE_VALL;
-    for (long double a : {infinity, -infinity, 0.0L, 2.0L, std::nanl("")}) {
-        for (long double b : {infinity, -infinity, 0.0L, -0.0L, -2.0L}) {
-            check(a, b);
-            check(b, a);
+        for (const auto& [a, b] : HardPairs(random)) {
+            same(a, b);
+            same(b, a);
         }
-    }
+        // Infinities and NaNs go where the x87 sends them.
+        const long double infinity = HUGE_VALL;
+        for (long double a : {infinity, -infinity, 0.0L, 2.0L, std::nanl("")}) {
+            for (long double b : {infinity, -infinity, 0.0L, -0.0L, -2.0L}) {
+                same(a, b);
+                same(b, a);
+            }
+        }
+    });
 }
 
-void TestSoftExtended::squareRoot() {
+TEST_CASE(SquareRoot) {
     TRandom random(7);
-    auto check = [&](long double a) {
+    auto same = [&](long double a) {
         const long double expected = std::sqrt(a);
         const TSoftExtended actual = orbit::SoftSqrt(a);
-        VERIFY_OR_SHOW(SameBits(actual, expected), Show(a));
+        REQUIRE_MSG(SameBits(actual, expected), Show(a));
     };
     for (int i = 0; i < 1000000; ++i) {
-        check(std::fabs(Operand(random, i % 3 == 0 ? Range::Whole : Range::Model)));
+        same(std::fabs(Operand(random, i % 3 == 0 ? Range::Whole : Range::Model)));
         // Squares of short numbers are exact; a bit either side of one is nearly so.
         const long double root = Operand(random, Range::ShortSignificands);
-        check(root * root);
-        check(std::nextafter(root * root, 0.0L));
-        check(std::nextafter(root * root, HUGE_VALL));
+        same(root * root);
+        same(std::nextafter(root * root, 0.0L));
+        same(std::nextafter(root * root, HUGE_VALL));
     }
     for (long double a : {0.0L, -0.0L, -1.0L, HUGE_VALL, LDBL_TRUE_MIN, LDBL_MAX, 1.0L, 2.0L}) {
-        check(a);
+        same(a);
     }
 }
 
-void TestSoftExtended::conversions() {
+TEST_CASE(Conversions) {
     TRandom random(11);
     for (int i = 0; i < 1000000; ++i) {
         // To double: random values, values on a tie of the 53-bit rounding, and the whole
@@ -234,164 +213,152 @@ void TestSoftExtended::conversions() {
         }
         const double expected = static_cast<double>(a);
         const double actual = static_cast<double>(TSoftExtended(a));
-        VERIFY_OR_SHOW(std::memcmp(&expected, &actual, sizeof expected) == 0, Show(a));
+        REQUIRE_MSG(std::memcmp(&expected, &actual, sizeof expected) == 0, Show(a));
 
         // From double, from every bit pattern; from integers of both widths.
         const std::uint64_t bits = random.Next();
         double d = 0;
         std::memcpy(&d, &bits, sizeof d);
-        VERIFY_OR_SHOW(SameBits(TSoftExtended(d), static_cast<long double>(d)), Show(d));
+        REQUIRE_MSG(SameBits(TSoftExtended(d), static_cast<long double>(d)), Show(d));
         const auto wide = static_cast<std::int64_t>(random.Next() >> random.Between(0, 63));
-        QVERIFY(SameBits(TSoftExtended(wide), static_cast<long double>(wide)));
-        QVERIFY(SameBits(TSoftExtended(-wide), static_cast<long double>(-wide)));
+        REQUIRE(SameBits(TSoftExtended(wide), static_cast<long double>(wide)));
+        REQUIRE(SameBits(TSoftExtended(-wide), static_cast<long double>(-wide)));
         const auto narrow = static_cast<int>(random.Next());
-        QVERIFY(SameBits(TSoftExtended(narrow), static_cast<long double>(narrow)));
+        REQUIRE(SameBits(TSoftExtended(narrow), static_cast<long double>(narrow)));
     }
     for (double d : {0.0, -0.0, 1.0, HUGE_VAL, -HUGE_VAL, 4.9e-324, 2.2250738585072014e-308}) {
-        QVERIFY(SameBits(TSoftExtended(d), static_cast<long double>(d)));
-        QCOMPARE(static_cast<double>(TSoftExtended(d)), d);
+        CHECK(SameBits(TSoftExtended(d), static_cast<long double>(d)));
+        // Exactly back: every double is an extended value.
+        CHECK_EQ(static_cast<double>(TSoftExtended(d)), d);
     }
-    QVERIFY(SameBits(TSoftExtended(INT64_MIN), static_cast<long double>(INT64_MIN)));
-    QVERIFY(std::isnan(static_cast<double>(TSoftExtended(std::nan("")))));
+    CHECK(SameBits(TSoftExtended(INT64_MIN), static_cast<long double>(INT64_MIN)));
+    CHECK(std::isnan(static_cast<double>(TSoftExtended(std::nan("")))));
     // Back to long double is the identity on this format.
     const long double a = Operand(random, Range::Whole);
     const long double back = TSoftExtended(a);
-    QVERIFY(SameBits(TSoftExtended(back), a));
+    CHECK(SameBits(TSoftExtended(back), a));
 }
 
-void TestSoftExtended::roundingToInteger() {
+TEST_CASE(RoundingToInteger) {
     TRandom random(13);
-    auto check = [&](long double a) {
-        VERIFY_OR_SHOW(TSoftExtended(a).RoundToLong() == std::lrint(a), Show(a));
+    auto same = [&](long double a) {
+        REQUIRE_MSG(TSoftExtended(a).RoundToLong() == std::lrint(a), Show(a));
     };
     for (int i = 0; i < 1000000; ++i) {
         const long double whole = static_cast<long double>(static_cast<int>(random.Next()));
-        check(whole + 0.5L); // halves go to the even neighbour
-        check(whole - 0.5L);
-        check(std::nextafter(whole + 0.5L, 0.0L));
-        check(Operand(random, Range::Model));
-        check(std::ldexp(Operand(random, Range::Model), random.Between(0, 50)));
+        same(whole + 0.5L); // halves go to the even neighbour
+        same(whole - 0.5L);
+        same(std::nextafter(whole + 0.5L, 0.0L));
+        same(Operand(random, Range::Model));
+        same(std::ldexp(Operand(random, Range::Model), random.Between(0, 50)));
     }
     for (long double a : {0.0L, -0.0L, 0.49999999999999999997L, -0.5L, 1.5L, 2.5L, 9.2e18L,
                           -9.3e18L, 1e30L, HUGE_VALL}) {
-        check(a);
+        same(a);
     }
 }
 
-void TestSoftExtended::constantsAreTheHardwareLiterals() {
+TEST_CASE(ConstantsAreTheHardwareLiterals) {
     // Literals are converted at compile time; the sums and products of the model's
     // constants are formed there too.
     constexpr TSoftExtended pi = 3.14159265358979323846264338327950288L;
     constexpr TSoftExtended fourPi = 4 * pi;
     constexpr TSoftExtended step = 0.0157079632679489661923132169163975144L;
     static_assert(fourPi > 12.566 && fourPi < 12.567);
-    QVERIFY(SameBits(pi, 3.14159265358979323846264338327950288L));
-    QVERIFY(SameBits(fourPi, 4 * 3.14159265358979323846264338327950288L));
+    CHECK(SameBits(pi, 3.14159265358979323846264338327950288L));
+    CHECK(SameBits(fourPi, 4 * 3.14159265358979323846264338327950288L));
     TSoftExtended sum = 0;
     long double hardwareSum = 0;
     for (int tick = 0; tick < 801; ++tick) {
         sum = sum + step;
         hardwareSum = hardwareSum + 0.0157079632679489661923132169163975144L;
-        QVERIFY(SameBits(sum, hardwareSum));
+        REQUIRE_MSG(SameBits(sum, hardwareSum), "tick " << tick);
     }
 }
 
 using TFunction = long double (*)(long double);
 using TSoftFunction = TSoftExtended (*)(TSoftExtended);
-Q_DECLARE_METATYPE(TFunction)
-Q_DECLARE_METATYPE(TSoftFunction)
 
-void TestSoftExtended::functionsWithinAnUlp_data() {
-    QTest::addColumn<TFunction>("library");
-    QTest::addColumn<TSoftFunction>("soft");
-    // Arguments spread evenly between low and high, or between 10^low and 10^high; for sine
+TEST_CASE(FunctionsWithinAnUlp) {
+    // Arguments spread evenly between Low and High, or between 10^Low and 10^High; for sine
     // and cosine also the extended values next to the multiples of pi/2 among them.
-    QTest::addColumn<double>("low");
-    QTest::addColumn<double>("high");
-    QTest::addColumn<bool>("logarithmic");
-    QTest::addColumn<bool>("periodic");
+    struct TRow {
+        const char* Name;
+        TFunction Library;
+        TSoftFunction Soft;
+        double Low;
+        double High;
+        bool Logarithmic;
+        bool Periodic;
+    };
     // Every phase and angle the model and the scene meet lies within +-16; beyond that the
     // reduction must hold as well.
-    QTest::newRow("sin, model") << TFunction(sinl) << TSoftFunction(orbit::SoftSin) << -16.0 << 16.0
-                                << false << true;
-    QTest::newRow("cos, model") << TFunction(cosl) << TSoftFunction(orbit::SoftCos) << -16.0 << 16.0
-                                << false << true;
-    QTest::newRow("sin, large") << TFunction(sinl) << TSoftFunction(orbit::SoftSin) << -30.0 << 18.0
-                                << true << true;
-    QTest::newRow("cos, large") << TFunction(cosl) << TSoftFunction(orbit::SoftCos) << -30.0 << 18.0
-                                << true << true;
-    QTest::newRow("exp, model") << TFunction(expl) << TSoftFunction(orbit::SoftExp) << -1.6 << 0.0
-                                << false << false;
-    QTest::newRow("exp, range") << TFunction(expl) << TSoftFunction(orbit::SoftExp) << -11350.0
-                                << 11350.0 << false << false;
-    QTest::newRow("ln, model") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << 0.01 << 1.0
-                               << false << false;
-    QTest::newRow("ln, near 1") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << 0.999 << 1.001
-                                << false << false;
-    QTest::newRow("ln, range") << TFunction(logl) << TSoftFunction(orbit::SoftLn) << -4900.0
-                               << 4900.0 << true << false;
-}
-
-void TestSoftExtended::functionsWithinAnUlp() {
-    QFETCH(TFunction, library);
-    QFETCH(TSoftFunction, soft);
-    QFETCH(double, low);
-    QFETCH(double, high);
-    QFETCH(bool, logarithmic);
-    QFETCH(bool, periodic);
-    TRandom random(17);
-    double worst = 0;
-    long double worstArgument = 0;
-    auto check = [&](long double x) {
-        const long double expected = library(x);
-        const long double actual = soft(x);
-        const long double magnitude = std::fabs(expected);
-        const long double ulp = std::nextafter(magnitude, HUGE_VALL) - magnitude;
-        const double error = double(std::fabs(actual - expected) / ulp);
-        if (error > worst) {
-            worst = error;
-            worstArgument = x;
-        }
+    const TRow rows[] = {
+        {"sin, model", sinl, orbit::SoftSin, -16.0, 16.0, false, true},
+        {"cos, model", cosl, orbit::SoftCos, -16.0, 16.0, false, true},
+        {"sin, large", sinl, orbit::SoftSin, -30.0, 18.0, true, true},
+        {"cos, large", cosl, orbit::SoftCos, -30.0, 18.0, true, true},
+        {"exp, model", expl, orbit::SoftExp, -1.6, 0.0, false, false},
+        {"exp, range", expl, orbit::SoftExp, -11350.0, 11350.0, false, false},
+        {"ln, model", logl, orbit::SoftLn, 0.01, 1.0, false, false},
+        {"ln, near 1", logl, orbit::SoftLn, 0.999, 1.001, false, false},
+        {"ln, range", logl, orbit::SoftLn, -4900.0, 4900.0, true, false},
     };
-    for (int i = 0; i < 300000; ++i) {
-        const long double unit = (random.Next() >> 11) * 0x1p-53L;
-        const long double spread = low + unit * ((long double)high - low);
-        long double x = logarithmic ? std::pow(10.0L, spread) : spread;
-        if (logarithmic && periodic && (random.Next() & 1) != 0) {
-            x = -x;
+    check::ForEachRow(rows, [](const TRow& row) {
+        TRandom random(17);
+        double worst = 0;
+        long double worstArgument = 0;
+        auto measure = [&](long double x) {
+            const long double expected = row.Library(x);
+            const long double actual = row.Soft(x);
+            const long double magnitude = std::fabs(expected);
+            const long double ulp = std::nextafter(magnitude, HUGE_VALL) - magnitude;
+            const double error = double(std::fabs(actual - expected) / ulp);
+            if (error > worst) {
+                worst = error;
+                worstArgument = x;
+            }
+        };
+        for (int i = 0; i < 300000; ++i) {
+            const long double unit = (random.Next() >> 11) * 0x1p-53L;
+            const long double spread = row.Low + unit * ((long double)row.High - row.Low);
+            long double x = row.Logarithmic ? std::pow(10.0L, spread) : spread;
+            if (row.Logarithmic && row.Periodic && (random.Next() & 1) != 0) {
+                x = -x;
+            }
+            measure(x);
+            // Next to multiples of pi/2, where a reduction loses its digits first.
+            const long double k = std::nearbyint(x / 1.57079632679489661923132169163975144L);
+            if (row.Periodic && std::fabs(k) < 1e6L) {
+                const long double multiple = k * 1.57079632679489661923132169163975144L;
+                measure(multiple);
+                measure(std::nextafter(multiple, HUGE_VALL));
+                measure(std::nextafter(multiple, -HUGE_VALL));
+            }
         }
-        check(x);
-        // Next to multiples of pi/2, where a reduction loses its digits first.
-        const long double k = std::nearbyint(x / 1.57079632679489661923132169163975144L);
-        if (periodic && std::fabs(k) < 1e6L) {
-            const long double multiple = k * 1.57079632679489661923132169163975144L;
-            check(multiple);
-            check(std::nextafter(multiple, HUGE_VALL));
-            check(std::nextafter(multiple, -HUGE_VALL));
-        }
-    }
-    qInfo("largest error %.3f ulp, at %s", worst, qPrintable(Show(worstArgument)));
-    QVERIFY2(worst <= 1, qPrintable(Show(worstArgument)));
+        std::printf("%s: largest error %.3f ulp, at %s\n", row.Name, worst,
+                    Show(worstArgument).c_str());
+        CHECK_MSG(worst <= 1, Show(worstArgument));
+    });
 }
 
-void TestSoftExtended::sineAndCosineTogetherAndApart() {
+TEST_CASE(SineAndCosineTogetherAndApart) {
     TRandom random(19);
     for (int i = 0; i < 100000; ++i) {
         const long double x = Operand(random, Range::Model);
         const orbit::TSoftSinCos both = orbit::SoftSinCos(x);
-        QVERIFY(SameBits(both.Sin, orbit::SoftSin(x)));
-        QVERIFY(SameBits(both.Cos, orbit::SoftCos(x)));
+        REQUIRE_MSG(SameBits(both.Sin, orbit::SoftSin(x)), Show(x));
+        REQUIRE_MSG(SameBits(both.Cos, orbit::SoftCos(x)), Show(x));
     }
     // The exact cases: sine keeps the sign of a zero, cosine of zero is one.
-    QVERIFY(SameBits(orbit::SoftSin(-0.0L), -0.0L));
-    QVERIFY(SameBits(orbit::SoftCos(-0.0L), 1.0L));
-    QVERIFY(SameBits(orbit::SoftExp(0.0L), 1.0L));
-    QVERIFY(SameBits(orbit::SoftLn(1.0L), 0.0L));
-    QVERIFY(SameBits(orbit::SoftSin(LDBL_TRUE_MIN), LDBL_TRUE_MIN));
-    QVERIFY(orbit::SoftSin(HUGE_VALL).IsNaN());
-    QVERIFY(orbit::SoftLn(-1.0L).IsNaN());
-    QVERIFY(SameBits(orbit::SoftLn(0.0L), -HUGE_VALL));
+    CHECK(SameBits(orbit::SoftSin(-0.0L), -0.0L));
+    CHECK(SameBits(orbit::SoftCos(-0.0L), 1.0L));
+    CHECK(SameBits(orbit::SoftExp(0.0L), 1.0L));
+    CHECK(SameBits(orbit::SoftLn(1.0L), 0.0L));
+    CHECK(SameBits(orbit::SoftSin(LDBL_TRUE_MIN), LDBL_TRUE_MIN));
+    CHECK(orbit::SoftSin(HUGE_VALL).IsNaN());
+    CHECK(orbit::SoftLn(-1.0L).IsNaN());
+    CHECK(SameBits(orbit::SoftLn(0.0L), -HUGE_VALL));
 }
 
-QTEST_APPLESS_MAIN(TestSoftExtended)
-#include "tst_soft_extended.moc"
+CHECK_MAIN

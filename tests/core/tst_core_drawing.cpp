@@ -5,10 +5,13 @@
 #include "allocation_counter.h"
 #include "check.h"
 #include "diagram.h"
+#include "diagram_fixture.h"
 #include "orbit_motion.h"
 #include "orbit_parameters.h"
 #include "pixels.h"
 #include "scene.h"
+#include "show.h"
+#include "started_up.h"
 
 #include <algorithm>
 #include <climits>
@@ -22,15 +25,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace core {
-std::ostream& operator<<(std::ostream& out, TPoint p) {
-    return out << '(' << p.X << ", " << p.Y << ')';
-}
-std::ostream& operator<<(std::ostream& out, const TRect& r) {
-    return out << '[' << r.Left << ", " << r.Top << ' ' << r.Width << 'x' << r.Height << ']';
-}
-} // namespace core
 
 using namespace core;
 
@@ -806,25 +800,31 @@ TEST_CASE(DamageOverflowStillRepaintsEveryChange) {
 constexpr int ControlWidth = 488;
 constexpr int ControlHeight = 409;
 
-struct TDiagramFixture {
-    TSurface Clean = PatternSurface(488, 408);
-    TDiagram Diagram{ControlWidth, ControlHeight, Clean};
-    orbit::TOrbitState State;
+using support::TDiagramFixture;
 
-    TDiagramFixture() {
-        State.DiagramScale = 1;
-        SaveDiagram(State, Diagram);
-        Diagram.TakeDirty();
+// The diagram on a picture whose every pixel tells where it lies; what the control's creation
+// marked changed is taken, as a front end takes it when it first shows the control.
+TDiagramFixture PatternDiagram(orbit::TOrbitState state) {
+    TDiagramFixture f(std::move(state), PatternSurface(488, 408));
+    f.Diagram.TakeDirty();
+    return f;
+}
+
+// The same for a state that holds nothing but the diagram's scale 1.
+TDiagramFixture PatternDiagram() {
+    orbit::TOrbitState state;
+    state.DiagramScale = 1;
+    return PatternDiagram(std::move(state));
+}
+
+// What a segment from `from` to `to` leaves on the clean picture.
+TSurface WithSegment(const TDiagramFixture& f, TPoint from, TPoint to) {
+    TSurface expected = f.Clean;
+    for (const auto& [x, y] : OracleLine(from, to, f.Clean.Rect())) {
+        expected.SetPixel(x, y, CurveColour);
     }
-    // What a segment from `from` to `to` leaves on the clean picture.
-    TSurface WithSegment(TPoint from, TPoint to) const {
-        TSurface expected = Clean;
-        for (const auto& [x, y] : OracleLine(from, to, Clean.Rect())) {
-            expected.SetPixel(x, y, CurveColour);
-        }
-        return expected;
-    }
-};
+    return expected;
+}
 
 TEST_CASE(DiagramStartsWithTheCleanPicture) {
     const TSurface clean = PatternSurface(488, 408);
@@ -839,22 +839,12 @@ TEST_CASE(DiagramStartsWithTheCleanPicture) {
 
 // The first segment after Start at the initial settings, from the model itself.
 TEST_CASE(FirstSegmentOfTheInitialSweep) {
-    TDiagramFixture f;
-    orbit::TOrbitState& s = f.State;
-    orbit::ApplyDiagramScale(s, 3);
-    orbit::ApplyEllipseParameters(s, 40, -314);
-    s.AngularRate = 0.004;
-    orbit::ApplyPlanetMass(s, 10);
-    orbit::UpdatePlanetRadius(s);
-    orbit::ComputeCircularPositions(s);
-    orbit::SetFrameCorners(s);
-    orbit::ApplyInclination(s, 90);
-    orbit::ApplyPlanetMass(s, 10);
-    orbit::StepCircularOrbit(s);
+    TDiagramFixture f = PatternDiagram(support::StartedUp());
+    orbit::StepCircularOrbit(f.State);
     ResetDiagramPen(f.Diagram);
     PlotVelocity(f.State, f.Diagram);
     CHECK_EQ(f.Diagram.Pen, (TPoint{28, 166}));
-    CHECK(f.Diagram.Picture() == f.WithSegment({27, 202}, {28, 166}));
+    CHECK(f.Diagram.Picture() == WithSegment(f, {27, 202}, {28, 166}));
     CHECK_EQ(f.Diagram.TakeDirty(), (TRect{26, 165, 4, 39}));
 }
 
@@ -880,14 +870,14 @@ TEST_CASE(PlotVelocityDrawsFromThePenToTheTarget) {
         {1.0, 250, 1, {-20, -20}, {62, -298}},  // wholly outside
     };
     for (const TCase& c : cases) {
-        TDiagramFixture f;
+        TDiagramFixture f = PatternDiagram();
         f.State.DiagramScale = c.Scale;
         f.State.RadialVelocity = c.Velocity;
         f.State.Phase = orbit::Extended(c.Phase);
         f.Diagram.Pen = c.Pen;
         PlotVelocity(f.State, f.Diagram);
         CHECK_EQ(f.Diagram.Pen, c.Target);
-        CHECK_MSG(f.Diagram.Picture() == f.WithSegment(c.Pen, c.Target),
+        CHECK_MSG(f.Diagram.Picture() == WithSegment(f, c.Pen, c.Target),
                   c.Pen << " to " << c.Target);
         CHECK_EQ(f.Diagram.TakeDirty(),
                  Span(c.Pen, c.Target).Adjusted(-1, -1, 1, 1).Intersected(f.Clean.Rect()));
@@ -895,7 +885,7 @@ TEST_CASE(PlotVelocityDrawsFromThePenToTheTarget) {
 }
 
 TEST_CASE(SegmentsJoinUpAcrossTheEdge) {
-    TDiagramFixture f;
+    TDiagramFixture f = PatternDiagram();
     f.Diagram.Pen = {100, 30};
     const std::pair<double, TPoint> steps[] = {
         {150, {62, -98}}, {-150, {62, 502}}, {10, {62, 182}}};
@@ -939,7 +929,7 @@ TEST_CASE(SavedCopyHasTheControlsSize) {
 
 // Restoring cleans the picture and leaves the pen; a smaller copy cleans only what it holds.
 TEST_CASE(RestoreCopiesTheCleanPictureBack) {
-    TDiagramFixture f;
+    TDiagramFixture f = PatternDiagram();
     f.State.RadialVelocity = 30;
     f.State.Phase = 3;
     PlotVelocity(f.State, f.Diagram);
@@ -972,7 +962,7 @@ TEST_CASE(TickAllocatesNothing) {
 
     TSceneFixture f;
     f.RecordClips = false;
-    TDiagramFixture d;
+    TDiagramFixture d = PatternDiagram();
     d.State.RadialVelocity = 18;
     const long allocations = support::AllocationsOf([&] {
         for (int tick = 0; tick < 50; ++tick) {

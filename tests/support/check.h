@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit-free suites' test runner: cases register themselves, CHECK records a failure and
-// goes on, REQUIRE ends the case. Runs natively and as WebAssembly under Node. A case name
-// given on the command line runs only the cases whose names contain it.
+// goes on, REQUIRE ends the case (or, in a table, its row). Runs natively and as WebAssembly
+// under Node. A case name given on the command line runs only the cases whose names contain it.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace check {
@@ -32,6 +33,7 @@ struct TRegistration {
 struct TState {
     int Failures = 0;
     const char* Current = "";
+    std::string Row;
 };
 inline TState& State() {
     static TState state;
@@ -46,6 +48,9 @@ template <class T> std::string Show(const T& value) {
         out.precision(17);
         out << value;
         return out.str();
+    } else if constexpr (requires { static_cast<long double>(value); }) {
+        // A number type of the program's own, such as the software extended type.
+        return Show(static_cast<long double>(value));
     } else {
         return "(value)";
     }
@@ -53,7 +58,34 @@ template <class T> std::string Show(const T& value) {
 
 inline void Fail(const char* file, int line, const std::string& what) {
     ++State().Failures;
-    std::printf("FAIL %s: %s:%d: %s\n", State().Current, file, line, what.c_str());
+    const std::string row = State().Row.empty() ? "" : " [" + State().Row + "]";
+    std::printf("FAIL %s%s: %s:%d: %s\n", State().Current, row.c_str(), file, line, what.c_str());
+}
+
+// The table row being checked: failures name it while the guard lives.
+class TRowName {
+public:
+    explicit TRowName(std::string name) : Outer(std::move(State().Row)) {
+        State().Row = std::move(name);
+    }
+    ~TRowName() { State().Row = std::move(Outer); }
+    TRowName(const TRowName&) = delete;
+    TRowName& operator=(const TRowName&) = delete;
+
+private:
+    std::string Outer;
+};
+
+// A data-driven case: `check` runs for every row, each named by its Name. A REQUIRE ends its
+// row only, so that one broken row leaves the others to be checked.
+template <class TRows, class TCheck> void ForEachRow(const TRows& rows, TCheck check) {
+    for (const auto& row : rows) {
+        const TRowName named(Show(row.Name));
+        try {
+            check(row);
+        } catch (const TRequireFailed&) {
+        }
+    }
 }
 
 inline int RunAll(int argc, char** argv) {

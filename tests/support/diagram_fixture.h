@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The velocity diagram on a plain picture of its size, with or without the two axes, and the
-// circular orbit's ticks as far as the diagram is concerned.
+// The velocity diagram on a picture of its size: the window's plain one with or without the two
+// axes, or any other; and the circular orbit's ticks as far as the diagram is concerned.
 #pragma once
 
 #include "diagram.h"
 #include "started_up.h"
+
+#include <utility>
 
 namespace support {
 
@@ -29,18 +31,21 @@ inline core::TSurface CleanDiagramPicture(bool axes) {
     return picture;
 }
 
-// The control is a row higher than its picture, as in the window.
+// The diagram control on a clean picture, its clean copy saved in the state. The control is a
+// row higher than its picture, as in the window.
 struct TDiagramFixture {
     orbit::TOrbitState State;
     core::TSurface Clean;
     core::TDiagram Diagram;
 
-    explicit TDiagramFixture(bool axes, int scale = 3, int mass = 10)
-        : State(StartedUp({.Mass = mass, .Scale = scale})), Clean(CleanDiagramPicture(axes)),
-          Diagram(488, 409, Clean) {
+    TDiagramFixture(orbit::TOrbitState state, core::TSurface clean)
+        : State(std::move(state)), Clean(std::move(clean)), Diagram(488, 409, Clean) {
         core::ResetDiagramPen(Diagram);
         core::SaveDiagram(State, Diagram);
     }
+    // The window's picture after start-up, with the diagram's scale and the mass given.
+    explicit TDiagramFixture(bool axes, int scale = 3, int mass = 10)
+        : TDiagramFixture(StartedUp({.Mass = mass, .Scale = scale}), CleanDiagramPicture(axes)) {}
 
     // A circular tick's diagram steps; true when the sweep ended and the picture was cleaned.
     bool Tick() {

@@ -7,6 +7,7 @@ import io
 import os
 import pathlib
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -25,41 +26,13 @@ def pytest_addoption(parser):
     parser.addoption("--core-dump", default=str(ROOT / "build-web" / "dump-surfaces"))
 
 
-# --- the layout table, read here on its own so that the page's placing is checked ---
+# --- the layout table, read through the end-to-end harness's module: one reading of its rows ---
 
-def read_layout():
-    rows = {}
-    for line in (ROOT / "core" / "layout.table").read_text(encoding="utf-8").splitlines():
-        if not line.strip() or line.startswith("#"):
-            continue
-        f = [x.strip() for x in line.split("|")]
-        rows[f[0]] = {
-            "name": f[0], "kind": f[1], "parent": f[2],
-            "left": int(f[3]), "top": int(f[4]), "width": int(f[5]), "height": int(f[6]),
-            "caption": f[7][1:-1] if f[7].startswith('"') else None,
-            "state": [] if f[11] == "-" else f[11].split(","), "range": f[13],
-        }
-    return rows
-
-
-LAYOUT = read_layout()
-
-
-def window_bounds(name):
-    """(left, top, width, height) in window coordinates."""
-    row = LAYOUT[name]
-    left, top = row["left"], row["top"]
-    parent = row["parent"]
-    while LAYOUT[parent]["kind"] != "form":
-        left += LAYOUT[parent]["left"]
-        top += LAYOUT[parent]["top"]
-        parent = LAYOUT[parent]["parent"]
-    return left, top, row["width"], row["height"]
-
-
-def centre(name):
-    left, top, width, height = window_bounds(name)
-    return left + width // 2, top + height // 2
+# As the harness keeps it, its folder stays free of bytecode.
+sys.dont_write_bytecode = True
+sys.path.append(str(ROOT / "scripts" / "e2e"))
+import layout  # noqa: E402
+from layout import centre, window_bounds  # noqa: E402,F401  (for the tests as well)
 
 
 # --- pictures ---

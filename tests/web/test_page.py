@@ -14,7 +14,7 @@ import time
 import pytest
 from PIL import Image
 
-from conftest import HEIGHT, LAYOUT, WIDTH, centre, differing, window_bounds
+from conftest import HEIGHT, WIDTH, differing, layout, window_bounds
 
 
 def test_start_up_scene_and_diagram_are_the_cores(page, core):
@@ -64,8 +64,7 @@ def test_two_tabs_run_independently(page):
 
 
 def test_every_control_stands_where_the_layout_puts_it(page):
-    made = [n for n, row in LAYOUT.items()
-            if row["kind"] not in ("form", "timer") and row["parent"] != "Panel1"]
+    made = [c.name for c in layout.placed() if c.parent != "Panel1"]
     checked = set()
     # At start-up, with the info page, and with the ellipse's panel: each control once shown.
     for show in (None, "Button8", "Button9"):
@@ -88,7 +87,7 @@ def test_every_control_stands_where_the_layout_puts_it(page):
             checked.add(name)
             left, top, width, height = window_bounds(name)
             assert (got[0], got[1], got[3]) == (left, top, height), name
-            if "fittext" in LAYOUT[name]["state"]:
+            if "fittext" in layout.control(name).state:
                 assert got[2] >= width, name  # at least as wide as its text
             else:
                 assert got[2] == width, name
@@ -267,9 +266,7 @@ KEYS = {"ArrowLeft": (37, -1), "ArrowRight": (39, 1), "PageUp": (33, -1), "PageD
 @pytest.mark.parametrize("bar,ellipse", [("ScrollBar1", False), ("ScrollBar2", False),
                                          ("ScrollBar3", True), ("ScrollBar4", True)])
 def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
-    lowest, rest = LAYOUT[bar]["range"].split("..")
-    highest, position = map(int, rest.split("@"))
-    lowest = int(lowest)
+    lowest, highest, position = layout.control(bar).range
     steps = ["RadioButton4!", "RadioButton4Click"] if ellipse else []
     if ellipse:
         page.click_control("RadioButton4")
