@@ -386,6 +386,12 @@ constexpr TSoftExtended::operator long double() const {
         const TUInt128 fraction = TUInt128(Significand & ~IntegerBit) << 49;
         return BitCast<long double>(sign | TUInt128(MaxBiased) << 112 | fraction);
     }
+    if (Biased() == 0) {
+        // Both formats have the same smallest normal exponent, so a subnormal stays one, with
+        // its significand as the fraction; a pseudo-denormal's integer bit lands in the
+        // exponent and makes it the smallest normal, which is its value.
+        return BitCast<long double>(sign | TUInt128(Significand) << 49);
+    }
     const TUnpacked u = Unpack();
     const TUInt128 fraction = TUInt128(u.Significand & ~IntegerBit) << 49;
     return BitCast<long double>(sign | TUInt128(u.Exponent + Bias) << 112 | fraction);

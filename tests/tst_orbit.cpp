@@ -68,6 +68,31 @@ long double Long(Extended x) {
 #endif
 }
 
+// Wherever long double is a format of its own, every extended value converts to it exactly.
+TEST_CASE(SoftExtendedToLongDouble) {
+    struct TRow {
+        const char* Name;
+        std::uint16_t SignExponent;
+        std::uint64_t Significand;
+        long double Value;
+    };
+    constexpr std::uint64_t Integer = std::uint64_t(1) << 63;
+    const TRow rows[] = {
+        {"smallest subnormal", 0, 1, std::ldexp(1.0L, -16445)},
+        {"largest subnormal", 0, Integer - 1,
+         std::ldexp(static_cast<long double>(Integer - 1), -16445)},
+        {"negative subnormal", 0x8000, 3, -std::ldexp(3.0L, -16445)},
+        {"pseudo-denormal", 0, Integer, std::ldexp(1.0L, -16382)},
+        {"smallest normal", 1, Integer, std::ldexp(1.0L, -16382)},
+        {"one and a bit", 16383, Integer | 1, 1.0L + std::ldexp(1.0L, -63)},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
+        CHECK_EQ(
+            static_cast<long double>(TSoftExtended::FromBits(row.SignExponent, row.Significand)),
+            row.Value);
+    });
+}
+
 TEST_CASE(InclinationAndScale) {
     struct TRow {
         const char* Name;
