@@ -5,21 +5,22 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 SOFT_BUILD ?= build-soft
 WASM_BUILD ?= build-wasm
-WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
-        package validate e2e-installed screenshot soft-extended wasm wasm-test bench-wasm \
-        web web-test bench-web
+.PHONY: all deps configure build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
+        package validate e2e-installed screenshot soft-extended wasm-configure wasm wasm-test \
+        bench-wasm web web-test bench-web
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -95,93 +96,37 @@ soft-extended: deps
 	cmake --build $(SOFT_BUILD) -j $(JOBS)
 	ctest --test-dir $(SOFT_BUILD) --output-on-failure -j $(JOBS) -E '^tst_longrun$$'
 
-# The model and the core as WebAssembly (emscripten, no toolkit), run under Node: their
-# toolkit-free suites and the tick benchmark. emscripten's own tools run on Node and need
-# Debian's modules.
-EMCC = NODE_PATH=/usr/share/nodejs emcc
-EMAR = NODE_PATH=/usr/share/nodejs emar
-WASM_FLAGS = -std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -ffp-contract=off -fno-fast-math \
-             $(if $(filter true,$(CI)),-Werror) -Imodel -Icore
-WASM_LINK = -sWASM_ASYNC_COMPILATION=0 -sALLOW_MEMORY_GROWTH=1
-WASM_LIBRARY = model/soft_extended_math.cpp model/orbit_motion.cpp model/orbit_parameters.cpp \
-               $(wildcard core/*.cpp) $(WASM_BUILD)/layout_text.cpp
-WASM_SUITES = $(basename $(notdir $(wildcard tests/core/tst_core_*.cpp)))
+# The model and the core as WebAssembly, configured with Debian's emscripten in one tree: their
+# toolkit-free suites (run by CTest under Node), the tick benchmark and the browser edition's
+# page. Sources and flags are the CMake files'.
+wasm-configure: deps
+	emcmake cmake -S . -B $(WASM_BUILD)
 
-wasm: deps
-	mkdir -p $(WASM_BUILD)/objects
-	cmake -DLAYOUT_OUTPUT=$(abspath $(WASM_BUILD))/layout_text.cpp -P core/embed_layout.cmake
-	@for source in $(WASM_LIBRARY); do \
-	  echo "emcc $$source"; \
-	  $(EMCC) $(WASM_FLAGS) -c $$source -o $(WASM_BUILD)/objects/$$(basename $$source .cpp).o || exit 1; \
-	done
-	rm -f $(WASM_BUILD)/libsternpendel.a
-	$(EMAR) rcs $(WASM_BUILD)/libsternpendel.a $(WASM_BUILD)/objects/*.o
-	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) tests/tst_model_core.cpp $(WASM_BUILD)/libsternpendel.a -o $(WASM_BUILD)/tst_model_core.js
-	@for suite in $(WASM_SUITES); do \
-	  echo "emcc $$suite"; \
-	  counter=$$(grep -l allocation_counter.h tests/core/$$suite.cpp >/dev/null && \
-	             echo tests/support/allocation_counter.cpp); \
-	  $(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support tests/core/$$suite.cpp $$counter \
-	    $(WASM_BUILD)/libsternpendel.a \
-	    -o $(WASM_BUILD)/$$suite.js || exit 1; \
-	done
-	$(EMCC) $(WASM_FLAGS) $(WASM_LINK) -Itests/support bench/bench_model_wasm.cpp $(WASM_BUILD)/libsternpendel.a \
-	  -o $(WASM_BUILD)/bench_model.js
+wasm: wasm-configure
+	cmake --build $(WASM_BUILD) -j $(JOBS)
 
 wasm-test: wasm
-	node $(WASM_BUILD)/tst_model_core.js
-	@for suite in $(WASM_SUITES); do \
-	  echo "== $$suite (WebAssembly)"; node $(WASM_BUILD)/$$suite.js || exit 1; \
-	done
+	ctest --test-dir $(WASM_BUILD) --output-on-failure -j $(JOBS)
 
 bench-wasm: wasm
-	node $(WASM_BUILD)/bench_model.js
+	node $(WASM_BUILD)/bench/bench_model_wasm.js
 
 # The browser edition: the core as WebAssembly with the page's scripts, styles, fonts and
-# pictures in one HTML file, $(WEB_BUILD)/sternpendel.html, that needs no network.
-WEB_EXPORTS = _sp_layout,_sp_create,_sp_activate,_sp_run,_sp_set_position,_sp_check_radio,_sp_state, \
-              _sp_scene_dirty,_sp_scene_rgba,_sp_scene_width,_sp_scene_height,_sp_diagram_dirty, \
-              _sp_diagram_rgba,_sp_diagram_width,_sp_diagram_height,_sp_picture,_sp_picture_size, \
-              _sp_clipboard_error,_malloc,_free
-WEB_LINK = -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0 \
-           -sEXPORTED_FUNCTIONS=$(subst $(eval) ,,$(WEB_EXPORTS)) \
-           -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -sINCOMING_MODULE_JS_API=onRuntimeInitialized,print,printErr
-WEB_FONTS = /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
-            /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+# pictures in one HTML file, $(WASM_BUILD)/sternpendel.html, that needs no network.
+web: wasm-configure
+	cmake --build $(WASM_BUILD) --target page -j $(JOBS)
+	@ls -l $(WASM_BUILD)/sternpendel.html
 
-web: deps
-	mkdir -p $(WEB_BUILD)/objects
-	cmake -DLAYOUT_OUTPUT=$(abspath $(WEB_BUILD))/layout_text.cpp -P core/embed_layout.cmake
-	@for source in $(subst $(WASM_BUILD)/,$(WEB_BUILD)/,$(WASM_LIBRARY)) web/main.cpp; do \
-	  object=$(WEB_BUILD)/objects/$$(basename $$source .cpp).o; \
-	  if [ ! -f $$object ] || [ $$source -nt $$object ] || [ -n "$$(find core model web -name '*.h' -newer $$object)" ]; then \
-	    echo "emcc $$source"; \
-	    $(EMCC) $(WASM_FLAGS) -c $$source -o $$object || exit 1; \
-	  fi; \
-	done
-	$(EMCC) $(WASM_FLAGS) $(WEB_LINK) $(WEB_BUILD)/objects/*.o -o $(WEB_BUILD)/core.js
-	/usr/bin/python3 web/pack.py --core $(WEB_BUILD)/core.js --fonts $(WEB_FONTS) \
-	  --licence /usr/share/doc/fonts-liberation/copyright -o $(WEB_BUILD)/sternpendel.html
-	@ls -l $(WEB_BUILD)/sternpendel.html
-
-# The page in headless Chromium through WebDriver.
-# The core is also built natively, without a toolkit, into a tool that writes its surfaces after
-# a list of handlers, for the canvases to be compared with.
-WEB_DUMP_SOURCES = model/orbit_motion.cpp model/orbit_parameters.cpp $(wildcard core/*.cpp) \
-                   $(WEB_BUILD)/layout_text.cpp tools/dump_surfaces.cpp
-
-$(WEB_BUILD)/dump-surfaces: $(WEB_DUMP_SOURCES) $(wildcard core/*.h model/*.h) core/layout.table
-	$(CXX) -std=c++20 -O2 -Wall -Wextra -ffp-contract=off -fno-fast-math -Imodel -Icore \
-	  $(WEB_DUMP_SOURCES) -o $@
-
-web-test: web
-	$(MAKE) --no-print-directory $(WEB_BUILD)/dump-surfaces
-	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WEB_BUILD))/sternpendel.html \
-	  --core-dump=$(abspath $(WEB_BUILD))/dump-surfaces
+# The page in headless Chromium through WebDriver, its canvases compared with the core run
+# natively by dump-surfaces from the main build, which make test has built already.
+web-test: web configure
+	cmake --build $(BUILD) --target dump-surfaces -j $(JOBS)
+	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
+	  --core-dump=$(abspath $(BUILD))/tools/dump-surfaces
 
 # The browser edition's figures from its own harness (medians).
 bench-web: web
-	/usr/bin/python3 bench/web_bench.py --html-file $(WEB_BUILD)/sternpendel.html
+	/usr/bin/python3 bench/web_bench.py --html-file $(WASM_BUILD)/sternpendel.html
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD)

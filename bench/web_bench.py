@@ -22,7 +22,7 @@ from conftest import Page  # noqa: E402
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--html-file", default=str(ROOT / "build-web" / "sternpendel.html"))
+    parser.add_argument("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
     parser.add_argument("--loads", type=int, default=9)
     parser.add_argument("--run-seconds", type=float, default=3.0)
     args = parser.parse_args()

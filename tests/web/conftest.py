@@ -22,8 +22,8 @@ TIMEOUT = 30
 
 
 def pytest_addoption(parser):
-    parser.addoption("--html-file", default=str(ROOT / "build-web" / "sternpendel.html"))
-    parser.addoption("--core-dump", default=str(ROOT / "build-web" / "dump-surfaces"))
+    parser.addoption("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
+    parser.addoption("--core-dump", default=str(ROOT / "build" / "tools" / "dump-surfaces"))
 
 
 # --- the layout table, read through the end-to-end harness's module: one reading of its rows ---
