@@ -29,13 +29,14 @@ run: build
 ctest: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test: ctest
-	$(MAKE) --no-print-directory e2e
-	$(MAKE) --no-print-directory validate
-	$(MAKE) --no-print-directory e2e-installed
-	$(MAKE) --no-print-directory e2e-random
-	$(MAKE) --no-print-directory wasm-test
-	$(MAKE) --no-print-directory web-test
+# The stages of make test share nothing but what they are built from, and each tree is built
+# once, so they run side by side; each stage's output comes in one piece as it ends, and a
+# failing stage leaves the others to finish and report.
+TEST_STAGES = ctest e2e validate e2e-installed e2e-random wasm-test web-test
+
+test: deps
+	@echo "make test: $(TEST_STAGES), side by side; each stage's output follows as it ends"
+	@$(MAKE) --no-print-directory --keep-going --output-sync=target -j $(words $(TEST_STAGES) x) $(TEST_STAGES)
 
 e2e: build
 	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
@@ -118,9 +119,9 @@ web: wasm-configure
 	@ls -l $(WASM_BUILD)/sternpendel.html
 
 # The page in headless Chromium through WebDriver, its canvases compared with the core run
-# natively by dump-surfaces from the main build, which make test has built already.
-web-test: web configure
-	cmake --build $(BUILD) --target dump-surfaces -j $(JOBS)
+# natively by dump-surfaces. Both come from the trees' whole builds, which make test makes anyway:
+# a second build in a tree while the first runs would race it.
+web-test: wasm build
 	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
 	  --core-dump=$(abspath $(BUILD))/tools/dump-surfaces
 
