@@ -3,8 +3,6 @@
 
 #include "picture_image.h"
 
-#include "scene_view.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Resource paths of the application icon. The window's pictures are the core's pixels
-// (core/pictures.h); their PNG files in this folder are what make-assets drew.
+// Resource paths of the application icon, drawn by make-assets into assets/. The window's
+// pictures are the core's pixels (core/pictures.h), committed only packed, in the core's source.
 #pragma once
 
 namespace Pictures {
@@ -11,6 +11,6 @@ inline constexpr const char* Icon128 = ":/pictures/icon-128.png";
 inline constexpr const char* Icon256 = ":/pictures/icon-256.png";
 } // namespace Pictures
 
-// Registers the resources of the static library sternpendel_assets. Call once before the
-// icon is loaded (calling it again is harmless).
+// Registers the icons compiled into the static library sternpendel_desktop. Call once before
+// the icon is loaded (calling it again is harmless).
 void InitPictures();
