@@ -87,6 +87,8 @@ e2e-random: build-asan
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# The icons into assets/ and the window's pictures, packed, into the core's source, their only
+# committed form (a third argument to make-assets, a folder, writes them as PNG files to look at).
 assets: build
 	./$(BUILD)/tools/make-assets assets core/picture_data.cpp
 

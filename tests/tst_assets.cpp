@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's pictures and the icon, as the program loads them from its resources: sizes, the
-// icon's drawing, and the core's packed pictures (whose pixels tests/core checks without Qt)
-// against the committed files.
+// The window's pictures and the icon as the program has them: the icons from its resources, the
+// pictures from the core's packed pixels (which tests/core checks without Qt) through
+// PictureImage; their sizes, the icon's drawing, and the pictures handed to Qt pixel for pixel.
+// That the packed pictures are make-assets' drawing is tst_texts' check.
 #include <QtTest>
 
 #include <QImage>
@@ -22,15 +23,12 @@ QRgb grey(int v) {
     return qRgb(v, v, v);
 }
 
-// A picture as make-assets drew it into the source tree.
-QString Committed(const char* name) {
-    return QStringLiteral(STERNPENDEL_SOURCE_DIR "/assets/") + QLatin1String(name) +
-           QStringLiteral(".png");
-}
-
-QImage load(const char* path) {
-    QImage img(QString::fromLatin1(path));
-    return img.convertToFormat(QImage::Format_RGB32);
+// A picture as the program shows it: a resource path (":/...") or the name of a core picture.
+QImage Shown(const QString& source) {
+    if (source.startsWith(u':'))
+        return QImage(source);
+    const core::TSurface* surface = core::PictureNamed(source.toStdString());
+    return surface != nullptr ? PictureImage(*surface) : QImage();
 }
 
 // Bounding box of the pixels inside region that satisfy is.
@@ -70,21 +68,21 @@ private slots:
     void pictures_data();
     void pictures();
 
-    void corePixelsAreTheCommittedPictures_data();
-    void corePixelsAreTheCommittedPictures();
+    void pictureImageIsTheCorePixels_data();
+    void pictureImageIsTheCorePixels();
 
     void icon_data();
     void icon();
 };
 
 void TestAssets::pictures_data() {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("source");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("diagram") << Committed("diagram") << QSize(488, 408);
-    QTest::newRow("telescope") << Committed("telescope") << QSize(326, 100);
-    QTest::newRow("turn forward") << Committed("turn_forward") << QSize(120, 120);
-    QTest::newRow("turn backward") << Committed("turn_backward") << QSize(120, 120);
-    QTest::newRow("info") << Committed("info") << QSize(460, 533);
+    QTest::newRow("diagram") << QStringLiteral("diagram") << QSize(488, 408);
+    QTest::newRow("telescope") << QStringLiteral("telescope") << QSize(326, 100);
+    QTest::newRow("turn forward") << QStringLiteral("turn_forward") << QSize(120, 120);
+    QTest::newRow("turn backward") << QStringLiteral("turn_backward") << QSize(120, 120);
+    QTest::newRow("info") << QStringLiteral("info") << QSize(460, 533);
     QTest::newRow("icon") << Pictures::Icon << QSize(32, 32);
     QTest::newRow("icon 48") << Pictures::Icon48 << QSize(48, 48);
     QTest::newRow("icon 64") << Pictures::Icon64 << QSize(64, 64);
@@ -94,44 +92,40 @@ void TestAssets::pictures_data() {
 
 // Each picture is there under its name, at its size, and opaque.
 void TestAssets::pictures() {
-    QFETCH(QString, path);
+    QFETCH(QString, source);
     QFETCH(QSize, size);
-    const QImage img(path);
-    QVERIFY2(!img.isNull(), qPrintable(path));
+    const QImage img = Shown(source);
+    QVERIFY2(!img.isNull(), qPrintable(source));
     QCOMPARE(img.size(), size);
     QVERIFY(!img.hasAlphaChannel());
 }
 
-void TestAssets::corePixelsAreTheCommittedPictures_data() {
-    QTest::addColumn<QString>("path");
+void TestAssets::pictureImageIsTheCorePixels_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("diagram") << Committed("diagram") << QStringLiteral("diagram");
-    QTest::newRow("telescope") << Committed("telescope") << QStringLiteral("telescope");
-    QTest::newRow("turn forward") << Committed("turn_forward") << QStringLiteral("turn_forward");
-    QTest::newRow("turn backward") << Committed("turn_backward") << QStringLiteral("turn_backward");
-    QTest::newRow("info") << Committed("info") << QStringLiteral("info");
+    QTest::newRow("diagram") << QStringLiteral("diagram");
+    QTest::newRow("telescope") << QStringLiteral("telescope");
+    QTest::newRow("turn forward") << QStringLiteral("turn_forward");
+    QTest::newRow("turn backward") << QStringLiteral("turn_backward");
+    QTest::newRow("info") << QStringLiteral("info");
 }
 
-// The core's packed pictures are the committed PNG files, pixel for pixel, so that neither can
-// change without the other; PictureImage hands them to Qt as its own copy.
-void TestAssets::corePixelsAreTheCommittedPictures() {
-    QFETCH(QString, path);
+// PictureImage hands the core's pictures to Qt pixel for pixel, as a copy of its own, so that
+// the window shows the very pixels the core holds.
+void TestAssets::pictureImageIsTheCorePixels() {
     QFETCH(QString, name);
     const core::TSurface* surface = core::PictureNamed(name.toStdString());
     QVERIFY(surface != nullptr);
     const QImage image = PictureImage(*surface);
     QCOMPARE(image.format(), QImage::Format_RGB32);
     QVERIFY(image.constBits() != reinterpret_cast<const uchar*>(surface->Pixels().data()));
-    const QImage committed = load(qPrintable(path));
-    QCOMPARE(image.size(), committed.size());
-    for (int y = 0; y < committed.height(); ++y)
-        for (int x = 0; x < committed.width(); ++x)
-            if (image.pixel(x, y) != committed.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("at %1,%2: %3, committed %4")
+    QCOMPARE(image.size(), QSize(surface->Width(), surface->Height()));
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x)
+            if (image.pixel(x, y) != surface->Pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("at %1,%2: %3, the core's %4")
                                      .arg(x)
                                      .arg(y)
-                                     .arg(rgb(image.pixel(x, y)), rgb(committed.pixel(x, y)))));
-    QVERIFY(image == committed);
+                                     .arg(rgb(image.pixel(x, y)), rgb(surface->Pixel(x, y)))));
     QVERIFY(PictureImage(core::TSurface()).isNull());
 }
 

@@ -3,6 +3,8 @@
 // (the committed pictures must be that tool's drawing), and the German description that
 // software centres show.
 #include "main_window.h"
+#include "picture_image.h"
+#include "pictures.h"
 #include "resources.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,8 @@ private slots:
     void initTestCase();
 
     void committedPicturesAreTheToolsDrawing();
+    void corePixelsAreTheToolsDrawing_data();
+    void corePixelsAreTheToolsDrawing();
     void infoTitleNamesTheMethodAsTheCaption();
     void infoText_data();
     void infoText();
@@ -36,7 +42,8 @@ private slots:
     void germanDescription();
 
 private:
-    QTemporaryDir Drawn;
+    QTemporaryDir Drawn;         // the icons and picture_data.cpp as the tool writes them
+    QTemporaryDir DrawnPictures; // the window's pictures as PNG files
     QString InfoTitle;
     QStringList InfoParagraphs; // as read, hyphenations at line ends undone
     int InfoLines = 0;
@@ -46,14 +53,16 @@ private:
 // "info title: TEXT" and "info line PARAGRAPH ROOM: TEXT".
 void TestTexts::initTestCase() {
     InitPictures();
-    QVERIFY(Drawn.isValid());
+    QVERIFY(Drawn.isValid() && DrawnPictures.isValid());
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MAKE_ASSETS_DEBUG"), QStringLiteral("1"));
     // The drawing tool's own leaks (fontconfig's caches) are no fault of the program.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(MAKE_ASSETS), {Drawn.path()});
+    tool.start(
+        QStringLiteral(MAKE_ASSETS),
+        {Drawn.path(), Drawn.filePath(QStringLiteral("picture_data.cpp")), DrawnPictures.path()});
     QVERIFY(tool.waitForFinished(120000));
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
              tool.readAllStandardError().constData());
@@ -82,25 +91,67 @@ void TestTexts::initTestCase() {
         }
     }
     QVERIFY(!InfoTitle.isEmpty());
-    // The picture's bands of text (tst_assets) are these lines.
+    // The picture's bands of text (tst_core_pictures) are these lines.
     QCOMPARE(InfoLines, 24);
     QCOMPARE(InfoParagraphs.size(), 4);
 }
 
-// A text changed in the tool shows only once the pictures are drawn again and committed:
-// the tool draws exactly the pictures committed in assets/ (whose pixels tst_assets finds in
-// the core, and whose icons the program carries), pixel for pixel.
+// A text changed in the tool shows only once the pictures are drawn again and committed: the
+// tool packs exactly what is committed in core/picture_data.cpp, byte for byte, and draws
+// exactly the icons committed in assets/, pixel for pixel, which the program carries.
 void TestTexts::committedPicturesAreTheToolsDrawing() {
-    const QDir assets(QStringLiteral(STERNPENDEL_SOURCE_DIR "/assets"));
-    const QStringList committedFiles = assets.entryList({QStringLiteral("*.png")}, QDir::Files);
-    const QStringList drawn = QDir(Drawn.path()).entryList(QDir::Files);
-    QCOMPARE(drawn, committedFiles);
-    for (const QString& name : committedFiles) {
+    QFile committedSource(sourceFile("core/picture_data.cpp"));
+    QFile freshSource(Drawn.filePath(QStringLiteral("picture_data.cpp")));
+    QVERIFY(committedSource.open(QIODevice::ReadOnly) && freshSource.open(QIODevice::ReadOnly));
+    const QList<QByteArray> committedLines = committedSource.readAll().split('\n');
+    const QList<QByteArray> freshLines = freshSource.readAll().split('\n');
+    for (qsizetype i = 0; i < std::min(committedLines.size(), freshLines.size()); ++i)
+        QVERIFY2(committedLines[i] == freshLines[i],
+                 qPrintable(
+                     QStringLiteral("core/picture_data.cpp line %1 is not the tool's").arg(i + 1)));
+    QCOMPARE(committedLines.size(), freshLines.size());
+
+    const QDir assets(sourceFile("assets"));
+    const QStringList committedIcons = assets.entryList({QStringLiteral("*.png")}, QDir::Files);
+    const QStringList drawnIcons =
+        QDir(Drawn.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QCOMPARE(drawnIcons, committedIcons);
+    for (const QString& name : committedIcons) {
         const QImage committed =
             QImage(assets.filePath(name)).convertToFormat(QImage::Format_RGB32);
         const QImage fresh = QImage(Drawn.filePath(name)).convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!committed.isNull() && committed == fresh, qPrintable(name));
     }
+}
+
+void TestTexts::corePixelsAreTheToolsDrawing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("diagram") << QStringLiteral("diagram");
+    QTest::newRow("telescope") << QStringLiteral("telescope");
+    QTest::newRow("turn forward") << QStringLiteral("turn_forward");
+    QTest::newRow("turn backward") << QStringLiteral("turn_backward");
+    QTest::newRow("info") << QStringLiteral("info");
+}
+
+// The pictures the core unpacks from its committed text are the tool's drawing, pixel for
+// pixel: a fault in the packing shows here as the pixel it spoils.
+void TestTexts::corePixelsAreTheToolsDrawing() {
+    QFETCH(QString, name);
+    const core::TSurface* surface = core::PictureNamed(name.toStdString());
+    QVERIFY(surface != nullptr);
+    const QImage core = PictureImage(*surface);
+    const QImage drawn = QImage(DrawnPictures.filePath(name + QStringLiteral(".png")))
+                             .convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!drawn.isNull(), qPrintable(name));
+    QCOMPARE(core.size(), drawn.size());
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (core.pixel(x, y) != drawn.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("at %1,%2: 0x%3, drawn 0x%4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(core.pixel(x, y), 8, 16, QChar(u'0'))
+                                     .arg(drawn.pixel(x, y), 8, 16, QChar(u'0'))));
 }
 
 // The page and the window's caption call the method by one word.

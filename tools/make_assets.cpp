@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// make-assets: draws the window's five pictures and the application icon and writes them as
-// PNG files into the folder given as the first argument; given a second argument, it also
-// writes the five pictures, packed, into that C++ source for the toolkit-free core. The output
-// depends only on this code and the installed fonts (fixed seed for the scattered pixels), so
-// it can be committed.
+// make-assets: draws the window's five pictures and the application icon; writes the icon as
+// PNG files into the folder given as the first argument and the five pictures, packed, into the
+// C++ source given as the second, the only form in which they are committed (the core's
+// picture_data.cpp). Given a third folder, it writes the five pictures there as PNG files too,
+// to look at and to compare. The output depends only on this code and the installed fonts
+// (fixed seed for the scattered pixels), so it can be committed.
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -556,11 +557,11 @@ bool save(const QImage& img, const QDir& dir, const QString& name) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The pictures as the core's C++ source, packed from the very images that the PNG files hold.
+// The pictures as the core's C++ source.
 
 struct Picture {
     const char* name; // of its TPackedPicture in core::picture_data
-    const char* file;
+    const char* file; // as a PNG file, written only on request
     QImage image;
 };
 
@@ -617,28 +618,32 @@ int main(int argc, char** argv) {
     // Fonts need a platform, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: make-assets FOLDER [PICTURE-SOURCE]\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: make-assets ICON-FOLDER PICTURE-SOURCE [PICTURE-FOLDER]\n");
         return 2;
     }
-    QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!dir.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "make-assets: cannot create %s\n", argv[1]);
+    const auto folder = [](const char* path, QDir& dir) {
+        dir.setPath(QString::fromLocal8Bit(path));
+        if (dir.mkpath(QStringLiteral(".")))
+            return true;
+        std::fprintf(stderr, "make-assets: cannot create %s\n", path);
+        return false;
+    };
+    QDir iconDir, pictureDir;
+    if (!folder(argv[1], iconDir) || (argc == 4 && !folder(argv[3], pictureDir)))
         return 1;
-    }
     const QImage forward = drawTurnForward();
     const std::vector<Picture> pictures{{"Diagram", "diagram.png", drawDiagram()},
                                         {"Telescope", "telescope.png", drawTelescope()},
                                         {"TurnForward", "turn_forward.png", forward},
                                         {"TurnBackward", "turn_backward.png", mirrorTurn(forward)},
                                         {"Info", "info.png", drawInfo()}};
-    bool ok = true;
-    for (const Picture& picture : pictures)
-        ok = save(picture.image, dir, QString::fromLatin1(picture.file)) && ok;
-    if (argc == 3)
-        ok = writePictureSource(QString::fromLocal8Bit(argv[2]), pictures) && ok;
-    ok = save(drawIcon(32), dir, QStringLiteral("icon.png")) && ok;
+    bool ok = writePictureSource(QString::fromLocal8Bit(argv[2]), pictures);
+    if (argc == 4)
+        for (const Picture& picture : pictures)
+            ok = save(picture.image, pictureDir, QString::fromLatin1(picture.file)) && ok;
+    ok = save(drawIcon(32), iconDir, QStringLiteral("icon.png")) && ok;
     for (int size : {48, 64, 128, 256})
-        ok = save(drawIcon(size), dir, QStringLiteral("icon-%1.png").arg(size)) && ok;
+        ok = save(drawIcon(size), iconDir, QStringLiteral("icon-%1.png").arg(size)) && ok;
     return ok ? 0 : 1;
 }
