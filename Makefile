@@ -39,7 +39,7 @@ test: deps
 	@$(MAKE) --no-print-directory --keep-going --output-sync=target -j $(words $(TEST_STAGES) x) $(TEST_STAGES)
 
 e2e: build
-	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel
+	bash tests/e2e/run.sh ./$(BUILD)/app/Sternpendel
 
 # The Debian package, $(BUILD)/sternpendel_<version>_<arch>.deb; older ones are removed first so
 # that exactly one is there for the targets below.
@@ -60,7 +60,7 @@ e2e-installed: package
 
 # docs/screenshot.png, shown by the README and the AppStream metadata.
 screenshot: build
-	bash scripts/e2e/run.sh ./$(BUILD)/app/Sternpendel screenshot
+	bash tests/e2e/run.sh ./$(BUILD)/app/Sternpendel screenshot
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTERNPENDEL_BENCH=ON
@@ -82,7 +82,7 @@ sanitize: build-asan
 # Seeded random use of the window under the sanitizers; E2E_SEED and E2E_DURATION (seconds) from
 # the environment repeat or lengthen a run.
 e2e-random: build-asan
-	bash scripts/e2e/run.sh ./$(ASAN_BUILD)/app/Sternpendel random-use
+	bash tests/e2e/run.sh ./$(ASAN_BUILD)/app/Sternpendel random-use
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

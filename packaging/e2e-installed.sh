@@ -143,4 +143,4 @@ echo "e2e-installed: $(basename "$desktop") starts $program"
 
 # Debian's interpreter: the harness it borrows imports Debian's python-xlib.
 /usr/bin/python3 -B -E -s "$root/packaging/check_runtime_deps.py" "$deb" "$program"
-bash "$root/scripts/e2e/run.sh" "$program" "$@"
+bash "$root/tests/e2e/run.sh" "$program" "$@"

@@ -30,7 +30,7 @@ def pytest_addoption(parser):
 
 # As the harness keeps it, its folder stays free of bytecode.
 sys.dont_write_bytecode = True
-sys.path.append(str(ROOT / "scripts" / "e2e"))
+sys.path.append(str(ROOT / "tests" / "e2e"))
 import layout  # noqa: E402
 from layout import centre, window_bounds  # noqa: E402,F401  (for the tests as well)
 

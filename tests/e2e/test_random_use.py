@@ -679,7 +679,7 @@ class Settings:
         if self.actions is not None:
             variables += f" E2E_ACTIONS={self.actions}"
         program = os.path.relpath(executable, ROOT)
-        return (f"{variables} make e2e-random   (or: {variables} bash scripts/e2e/run.sh "
+        return (f"{variables} make e2e-random   (or: {variables} bash tests/e2e/run.sh "
                 f"./{program} random-use)")
 
 
