@@ -18,7 +18,7 @@ QImage TDiagramView::Picture() const {
     return PictureImage(DiagramModel.Picture());
 }
 
-void TDiagramView::ShowChanges() {
+void TDiagramView::ShowDirty() {
     const core::TRect area = DiagramModel.TakeDirty();
     if (!area.IsEmpty()) {
         update(area.Left, area.Top, area.Width, area.Height);
@@ -26,7 +26,7 @@ void TDiagramView::ShowChanges() {
 }
 
 void TDiagramView::paintEvent(QPaintEvent* event) {
-    ShowChanges();
+    ShowDirty();
     const core::TSurface& picture = DiagramModel.Picture();
     const QRect inside = event->rect() & QRect(0, 0, picture.Width(), picture.Height());
     if (inside.isEmpty()) {

@@ -18,8 +18,8 @@ public:
     core::TDiagram& Diagram() const { return DiagramModel; }
     // The picture as it is now.
     QImage Picture() const;
-    // Marks the picture's changed area for repainting; call after every handler.
-    void ShowChanges();
+    // Marks the picture's dirty area for repainting; call after every handler.
+    void ShowDirty();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

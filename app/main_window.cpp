@@ -100,8 +100,8 @@ void TMainWindow::ShowCoreState() {
             }
         }
     }
-    Panel1->ShowChanges();
-    Image1->ShowChanges();
+    Panel1->ShowDirty();
+    Image1->ShowDirty();
 }
 
 QWidget* TMainWindow::WidgetOf(std::string_view name) const {

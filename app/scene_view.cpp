@@ -18,7 +18,7 @@ TSceneView::TSceneView(core::TScene& scene, QWidget* parent) : QWidget(parent), 
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TSceneView::ShowChanges() {
+void TSceneView::ShowDirty() {
     SceneModel.Flush();
     const bool scaled = devicePixelRatioF() != 1;
     for (const core::TRect& area : SceneModel.TakeDirty()) {
@@ -73,8 +73,8 @@ void TSceneView::ScaleToDevice(const QRect& area, qreal ratio) {
 }
 
 void TSceneView::paintEvent(QPaintEvent* event) {
-    // Changes made without passing through ShowChanges are repainted as well.
-    ShowChanges();
+    // Areas made dirty without passing through ShowDirty are repainted as well.
+    ShowDirty();
     const core::TSurface& surface = SceneModel.Surface();
     const qreal ratio = devicePixelRatioF();
     QPainter painter(this);

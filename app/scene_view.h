@@ -16,8 +16,8 @@ public:
 
     core::TScene& Scene() const { return SceneModel; }
 
-    // Marks the scene's changed areas for repainting; call after every handler.
-    void ShowChanges();
+    // Marks the scene's dirty areas for repainting; call after every handler.
+    void ShowDirty();
 
     // The scene as the screen shows it once the pending repaints have happened.
     QImage Render() const;

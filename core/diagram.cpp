@@ -9,7 +9,7 @@ namespace core {
 TDiagram::TDiagram(int controlWidth, int controlHeight, const TSurface& picture)
     : ControlWidth(controlWidth), ControlHeight(controlHeight), Canvas(picture) {
     // Nothing of the picture is on screen yet.
-    Changed(Canvas.Rect());
+    MarkDirty(Canvas.Rect());
 }
 
 } // namespace core
@@ -43,7 +43,7 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
         std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width), width,
                     picture.Row(y));
     }
-    diagram.Changed({0, 0, width, height});
+    diagram.MarkDirty({0, 0, width, height});
 }
 
 void ResetDiagramPen(TDiagram& diagram) {
@@ -60,7 +60,7 @@ void PlotVelocity(const orbit::TOrbitState& state, TDiagram& diagram) {
     const TRect span =
         SpanWithin(diagram.Pen, target, diagram.Picture().Rect().Adjusted(-1, -1, 1, 1));
     if (!span.IsEmpty()) {
-        diagram.Changed(span.Adjusted(-1, -1, 1, 1));
+        diagram.MarkDirty(span.Adjusted(-1, -1, 1, 1));
     }
     diagram.Pen = target;
 }

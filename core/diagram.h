@@ -25,8 +25,8 @@ public:
     // The drawing position on the picture; it may lie outside the picture.
     TPoint Pen = DiagramOrigin;
 
-    // The picture's area changed since the front end last took it (empty when none).
-    void Changed(const TRect& area) {
+    // The picture's dirty area: changed since the front end last took it (empty when none).
+    void MarkDirty(const TRect& area) {
         DirtyArea = DirtyArea.United(area.Intersected(Canvas.Rect()));
     }
     TRect TakeDirty() {

@@ -132,7 +132,7 @@ TSceneChild* TScene::Child(std::string_view name) const {
 
 void TScene::ClearPending() {
     Moved.clear();
-    DamageCount = 0;
+    DirtyToComposeCount = 0;
 }
 
 void TScene::Refresh() {
@@ -173,13 +173,13 @@ void TScene::ChildAreaChanged(TSceneChild& child, TRect oldBounds) {
     // covers when the repaint comes, are repainted; intermediate places are never on screen.
     if (std::find(Moved.begin(), Moved.end(), &child) == Moved.end()) {
         Moved.push_back(&child);
-        AddDamage(oldBounds);
+        AddDirtyToCompose(oldBounds);
     }
 }
 
 void TScene::ChildShownOrHidden(TSceneChild& child) {
     // Whatever the child did before in this handler, the area it has now is repainted.
-    AddDamage(child.Bounds());
+    AddDirtyToCompose(child.Bounds());
 }
 
 void TScene::ChildRestacked(TSceneChild& child, bool toFront) {
@@ -199,30 +199,31 @@ void TScene::ChildRestacked(TSceneChild& child, bool toFront) {
         std::rotate(Stacking.begin(), at, at + 1);
     }
     if (child.Visible()) {
-        AddDamage(child.Bounds());
+        AddDirtyToCompose(child.Bounds());
     }
 }
 
 void TScene::Flush() {
     for (TSceneChild* child : Moved) {
         if (child->Visible()) {
-            AddDamage(child->Bounds());
+            AddDirtyToCompose(child->Bounds());
         }
     }
     Moved.clear();
-    // All of the overlay's damaged areas go first, so that no area is composed with drawing
-    // that an overlapping one wipes.
-    for (std::size_t i = 0; i < DamageCount; ++i) {
-        FillRect(Overlay, Damage[i], Transparent, Damage[i]);
+    // The overlay is wiped in every area to compose first, so that no area is composed with
+    // drawing that an overlapping one wipes.
+    for (std::size_t i = 0; i < DirtyToComposeCount; ++i) {
+        FillRect(Overlay, DirtyToCompose[i], Transparent, DirtyToCompose[i]);
     }
-    for (std::size_t i = 0; i < DamageCount; ++i) {
-        const bool done = std::any_of(Damage.begin(), Damage.begin() + std::ptrdiff_t(i),
-                                      [&](const TRect& r) { return r.Contains(Damage[i]); });
+    for (std::size_t i = 0; i < DirtyToComposeCount; ++i) {
+        const bool done =
+            std::any_of(DirtyToCompose.begin(), DirtyToCompose.begin() + std::ptrdiff_t(i),
+                        [&](const TRect& r) { return r.Contains(DirtyToCompose[i]); });
         if (!done) {
-            Compose(Damage[i]);
+            Compose(DirtyToCompose[i]);
         }
     }
-    DamageCount = 0;
+    DirtyToComposeCount = 0;
 }
 
 TScene::TDirtyAreas TScene::TakeDirty() {
@@ -231,23 +232,25 @@ TScene::TDirtyAreas TScene::TakeDirty() {
     return taken;
 }
 
-void TScene::AddDamage(TRect area) {
+void TScene::AddDirtyToCompose(TRect area) {
     area = area.Intersected(Rect());
     if (area.IsEmpty()) {
         return;
     }
-    // Discs that trade places again and again damage the same two areas: they count once.
-    const auto end = Damage.begin() + std::ptrdiff_t(DamageCount);
-    if (std::any_of(Damage.begin(), end, [&](const TRect& r) { return r.Contains(area); })) {
+    // Discs that trade places again and again dirty the same two areas: they count once.
+    const auto end = DirtyToCompose.begin() + std::ptrdiff_t(DirtyToComposeCount);
+    if (std::any_of(DirtyToCompose.begin(), end,
+                    [&](const TRect& r) { return r.Contains(area); })) {
         return;
     }
-    if (DamageCount == Damage.size()) {
+    if (DirtyToComposeCount == DirtyToCompose.size()) {
         // Many changes without a repaint in between: the last entry grows to hold them all,
         // which repaints (and wipes) more than needed but never less.
-        Damage[DamageCount - 1] = Damage[DamageCount - 1].United(area);
+        DirtyToCompose[DirtyToComposeCount - 1] =
+            DirtyToCompose[DirtyToComposeCount - 1].United(area);
         return;
     }
-    Damage[DamageCount++] = area;
+    DirtyToCompose[DirtyToComposeCount++] = area;
 }
 
 void TScene::AddDirty(TRect area) {

@@ -105,7 +105,7 @@ public:
 
     // What the screen shows, up to date after Flush().
     const TSurface& Surface() const { return Composed; }
-    // The surface's areas changed since the front end last took them, merged into few
+    // The surface's dirty areas: changed since the front end last took them, merged into few
     // rectangles. Taking them clears them.
     struct TDirtyAreas {
         std::array<TRect, 8> Areas;
@@ -123,7 +123,7 @@ public:
     void ChildRestacked(TSceneChild& child, bool toFront);
 
 private:
-    void AddDamage(TRect area);
+    void AddDirtyToCompose(TRect area);
     void AddDirty(TRect area);
     void Compose(const TRect& area);
     void ClearPending();
@@ -133,11 +133,11 @@ private:
     std::vector<TSceneChild*> Stacking;
     TSurface Composed;
     TSurface Overlay; // direct drawing, Transparent where nothing was drawn
-    // Areas whose repaint is due for a cause that wipes direct drawing; a fixed array, so that
-    // moving a disc allocates nothing. An overflow merges into the last entry.
-    std::array<TRect, 32> Damage;
-    std::size_t DamageCount = 0;
-    std::vector<TSceneChild*> Moved; // their bounds at the repaint join the damage
+    // Dirty areas to compose anew at the repaint, for a cause that wipes direct drawing; a fixed
+    // array, so that moving a disc allocates nothing. An overflow merges into the last entry.
+    std::array<TRect, 32> DirtyToCompose;
+    std::size_t DirtyToComposeCount = 0;
+    std::vector<TSceneChild*> Moved; // their bounds at the repaint join those to compose
     TDirtyAreas DirtyAreas;
 };
 

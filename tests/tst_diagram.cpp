@@ -56,13 +56,13 @@ void TestDiagram::screenShowsPicture() {
     };
     for (int tick = 0; tick < 120; ++tick) {
         fixture.Tick();
-        view.ShowChanges();
+        view.ShowDirty();
         QTest::qWait(1);
     }
     QTest::qWait(30);
     QCOMPARE(shown(), view.Picture());
     core::RestoreDiagram(fixture.State, fixture.Diagram);
-    view.ShowChanges();
+    view.ShowDirty();
     QTest::qWait(30);
     QCOMPARE(shown(), PictureImage(fixture.Clean));
 }

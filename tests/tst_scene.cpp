@@ -26,7 +26,7 @@ public:
     void ProcessPendingEvents() override {
         ++PendingEventRuns;
         if (View != nullptr) {
-            View->ShowChanges();
+            View->ShowDirty();
         }
         QApplication::processEvents();
     }
@@ -47,13 +47,13 @@ struct TShownScene {
             return false;
         }
         Form.Activate();
-        View.ShowChanges();
+        View.ShowDirty();
         QTest::qWait(20);
         return true;
     }
     void Run(void (core::TForm1::*handler)()) {
         (Form.*handler)();
-        View.ShowChanges();
+        View.ShowDirty();
     }
 };
 
@@ -187,7 +187,7 @@ void TestScene::plainRepaintKeepsDirectDrawing() {
     core::TScene& panel = *scene.Form.Panel1;
     core::DrawPlaneFrame(panel, scene.Form.State);
     const std::vector<core::TPoint> dots = support::DrawGrid(panel);
-    scene.View.ShowChanges();
+    scene.View.ShowDirty();
     QTest::qWait(20);
     const QImage drawn = scene.View.Render();
     scene.View.update();
@@ -221,7 +221,7 @@ void TestScene::screenShowsWhatRenderShows() {
     form.Panel1->Refresh();
     core::DrawOrbitPath(*form.Panel1, form.State, orbit::OrbitKind::Circle);
     core::DrawPlaneFrame(*form.Panel1, form.State);
-    scene.View.ShowChanges();
+    scene.View.ShowDirty();
     QTest::qWait(20);
     QCOMPARE(ScreenMismatch(scene.View, scene.View.Render()), QString());
     // The frame shown: "sichtbar" refreshes, draws the frame and the path.

@@ -737,7 +737,7 @@ TEST_CASE(DirtyAreasOfAMoveAreItsPlaces) {
 
 // More changes without a repaint than the bookkeeping has entries: every changed area is
 // still repainted and wiped, and drawing away from all of them stays.
-TEST_CASE(DamageOverflowStillRepaintsEveryChange) {
+TEST_CASE(DirtyOverflowStillRepaintsEveryChange) {
     const auto build = [](TScene& scene) {
         std::vector<TSceneChild*> discs;
         for (int i = 0; i < 40; ++i) {
