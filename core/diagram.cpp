@@ -51,8 +51,9 @@ void ResetDiagramPen(TDiagram& diagram) {
 }
 
 void PlotVelocity(const orbit::TOrbitState& state, TDiagram& diagram) {
-    const int y = Round((-2 * Extended(state.DiagramScale)) * Extended(state.RadialVelocity)) + 202;
-    const int x = Round(state.Phase * 35) + 27;
+    const int y = Round((-2 * Extended(state.DiagramScale)) * Extended(state.RadialVelocity)) +
+                  DiagramOrigin.Y;
+    const int x = Round(state.Phase * 35) + DiagramOrigin.X;
     const TPoint target{x, y};
     DrawLine(diagram.Picture(), diagram.Pen, target, CurveColour, diagram.Picture().Rect());
     // The span is cut to the picture and a pixel around it before it grows by that pixel, so

@@ -18,7 +18,7 @@ constexpr Extended EllipseStep = 0.002L;
 
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
     const Extended u = d / EyeDistance + 1;
-    return {Round(h / u + 250), Round(250 - z1 / u)};
+    return {Round(h / u + SceneCentre.X), Round(SceneCentre.Y - z1 / u)};
 }
 
 // The corners of the frame as the current view shows them; every intermediate value is a

@@ -14,7 +14,7 @@ inline constexpr TColour PathColour = Rgb(128, 128, 128);  // grey
 inline constexpr TColour FrameColour = Rgb(192, 192, 192); // silver
 inline constexpr TColour MarkColour = Rgb(0, 0, 255);      // blue
 // The barycentre mark: a blue ring around the scene centre.
-inline constexpr TRect MarkBounds{247, 247, 6, 6};
+inline constexpr TRect MarkBounds{SceneCentre.X - 3, SceneCentre.Y - 3, 6, 6};
 inline constexpr int MarkWidth = 2;
 
 // The rotations of the current inclination and view angle, for projecting many points.

@@ -962,7 +962,7 @@ void TestLayout::renderedColours_data() {
     add("edit field", load, At("Edit1", 37, 15), QApplication::palette().color(QPalette::Base));
     add("edit field border", load, At("Edit1", 0, 0), QColor(TEdit::BorderColour));
     add("slider panel above the diagram", load, At("Panel6", 12, 1), FillOf("Panel6"));
-    add("diagram's velocity axis", load, At("Image1", 27, 100), axis);
+    add("diagram's velocity axis", load, At("Image1", core::DiagramOrigin.X, 100), axis);
     add("diagram background", load, At("Image1", 280, 92), diagramBackground);
     add("telescope opening", load, At("Image2", 168, 8), telescopeOpening);
     add("info page colour", info, At("Panel3", 5, 5), FillOf("Panel3"));

@@ -115,7 +115,7 @@ void TestRunControl::startDuringARunRestartsWithoutRestartingTheTimer() {
     QVERIFY(form.Timer1->isActive());
     QVERIFY(form.Timer1->remainingTime() <= remaining);
     QCOMPARE(form.Core.State.Phase, 0.0L);
-    QVERIFY(form.Core.Image1->Pen == (core::TPoint{27, 202}));
+    QVERIFY(form.Core.Image1->Pen == core::DiagramOrigin);
     QCOMPARE(form.Image1->Picture().pixel(40, 170), qRgb(195, 195, 195));
     form.Run(&TForm1::Timer1Timer);
     QVERIFY(IsBlack(form.Image1->Picture(), 28, 166));
@@ -132,7 +132,7 @@ void TestRunControl::orbitTimersRunAtTheirIntervals() {
 
     form.Button1->click();
     QVERIFY(form.Timer1->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Core.Image1->Pen.X >= 27 + 20, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Core.Image1->Pen.X >= core::DiagramOrigin.X + 20, 10000);
     QVERIFY(form.Core.State.Phase > 19 * orbit::PhaseStep);
     form.Button3->click();
     QVERIFY(!form.Timer1->isActive());

@@ -101,15 +101,15 @@ std::string FirstDifference(const core::TSurface& actual, const core::TSurface& 
 TEST_CASE(firstSegment) {
     // Without axes, so that the near-vertical first segment shows.
     TDiagramFixture fixture(false);
-    CHECK_EQ(fixture.Diagram.Pen, (TPoint{27, 202}));
+    CHECK_EQ(fixture.Diagram.Pen, core::DiagramOrigin);
     fixture.Tick();
     CHECK_EQ(ExpectedPoint(fixture.State), (TPoint{28, 166}));
     CHECK_EQ(fixture.Diagram.Pen, (TPoint{28, 166}));
-    const std::vector<TPoint> points{{27, 202}, {28, 166}};
+    const std::vector<TPoint> points{core::DiagramOrigin, {28, 166}};
     CHECK_EQ(CurveMismatch(fixture.Diagram.Picture(), points), std::string());
     CHECK_EQ(FirstDifference(fixture.Diagram.Picture(), ExpectedCurve(fixture.Clean, points)),
              std::string());
-    CHECK_EQ(fixture.Diagram.Picture().Pixel(27, 202), Black);
+    CHECK_EQ(fixture.Diagram.Picture().Pixel(core::DiagramOrigin.X, core::DiagramOrigin.Y), Black);
 }
 
 TEST_CASE(wholeSweep) {
@@ -144,13 +144,13 @@ TEST_CASE(wholeSweep) {
     core::RestoreDiagram(fixture.State, fixture.Diagram);
     core::ResetDiagramPen(fixture.Diagram);
     CHECK(fixture.Diagram.Picture() == fixture.Clean);
-    CHECK_EQ(fixture.Diagram.Pen, (TPoint{27, 202}));
+    CHECK_EQ(fixture.Diagram.Pen, core::DiagramOrigin);
 
     // Tick 802 starts the next sweep at the origin.
     CHECK(!fixture.Tick());
     CHECK_EQ(fixture.Diagram.Pen, ExpectedPoint(fixture.State));
     CHECK_EQ(fixture.Diagram.Pen.X, 28);
-    CHECK_EQ(CurveMismatch(fixture.Diagram.Picture(), {{27, 202}, fixture.Diagram.Pen}),
+    CHECK_EQ(CurveMismatch(fixture.Diagram.Picture(), {core::DiagramOrigin, fixture.Diagram.Pen}),
              std::string());
 }
 

@@ -844,12 +844,12 @@ TEST_CASE(FirstSegmentOfTheInitialSweep) {
     ResetDiagramPen(f.Diagram);
     PlotVelocity(f.State, f.Diagram);
     CHECK_EQ(f.Diagram.Pen, (TPoint{28, 166}));
-    CHECK(f.Diagram.Picture() == WithSegment(f, {27, 202}, {28, 166}));
+    CHECK(f.Diagram.Picture() == WithSegment(f, DiagramOrigin, {28, 166}));
     CHECK_EQ(f.Diagram.TakeDirty(), (TRect{26, 165, 4, 39}));
 }
 
 // The target of each segment, its pixels (clipped to the picture, the pen keeping the
-// unclipped point), and the area marked changed.
+// unclipped point), and the area marked dirty.
 TEST_CASE(PlotVelocityDrawsFromThePenToTheTarget) {
     struct TCase {
         double Scale;
@@ -859,15 +859,15 @@ TEST_CASE(PlotVelocityDrawsFromThePenToTheTarget) {
         TPoint Target;
     };
     const TCase cases[] = {
-        {1.0, 18.18, 1, {27, 202}, {62, 166}},
-        {1.0, -1.25, 1, {27, 202}, {62, 204}},  // 2.5 rounds to even
-        {1.0, -1.75, 1, {27, 202}, {62, 206}},  // 3.5 rounds to even
-        {1.0, 0, 0.06L, {27, 202}, {29, 202}},  // 2.1
-        {3.0, 100, 2, {40, 202}, {97, -398}},   // off the top
-        {3.0, -100, 3, {97, -398}, {132, 802}}, // from off the top to off the bottom
-        {0.6, 5, 14, {480, 190}, {517, 196}},   // off the right
-        {1.0, 0, -1, {0, 202}, {-8, 202}},      // off the left
-        {1.0, 250, 1, {-20, -20}, {62, -298}},  // wholly outside
+        {1.0, 18.18, 1, DiagramOrigin, {62, 166}},
+        {1.0, -1.25, 1, DiagramOrigin, {62, 204}}, // 2.5 rounds to even
+        {1.0, -1.75, 1, DiagramOrigin, {62, 206}}, // 3.5 rounds to even
+        {1.0, 0, 0.06L, DiagramOrigin, {29, 202}}, // 2.1
+        {3.0, 100, 2, {40, 202}, {97, -398}},      // off the top
+        {3.0, -100, 3, {97, -398}, {132, 802}},    // from off the top to off the bottom
+        {0.6, 5, 14, {480, 190}, {517, 196}},      // off the right
+        {1.0, 0, -1, {0, 202}, {-8, 202}},         // off the left
+        {1.0, 250, 1, {-20, -20}, {62, -298}},     // wholly outside
     };
     for (const TCase& c : cases) {
         TDiagramFixture f = PatternDiagram();

@@ -2,6 +2,7 @@
 // The window's pictures as the core holds them, without any toolkit: their packing, their sizes
 // and the pixels that the diagram, the scene and the info page rely on.
 #include "check.h"
+#include "diagram.h"
 #include "picture_pack.h"
 #include "pictures.h"
 #include "pixels.h"
@@ -270,30 +271,33 @@ TEST_CASE(diagramFrameAndBackground) {
     CHECK_MSG(darker >= 800 && darker <= 1000, darker);
 }
 
-// The plotting starts at (27, 202) and relies on these exact pixels.
+// The plotting starts at the diagram's origin and relies on these exact pixels: the axes run
+// two pixels wide from the origin to the right and down.
 TEST_CASE(diagramAxes) {
     const TSurface& img = core::DiagramPicture();
     REQUIRE(img.Width() == 488 && img.Height() == 408);
+    const TPoint o = core::DiagramOrigin;
     for (int y = 8; y <= 395; ++y) {
-        REQUIRE_MSG(IsBlack(img.Pixel(27, y)) && IsBlack(img.Pixel(28, y)), "y " << y);
+        REQUIRE_MSG(IsBlack(img.Pixel(o.X, y)) && IsBlack(img.Pixel(o.X + 1, y)), "y " << y);
     }
     for (int x = 22; x <= 474; ++x) {
-        REQUIRE_MSG(IsBlack(img.Pixel(x, 202)) && IsBlack(img.Pixel(x, 203)), "x " << x);
+        REQUIRE_MSG(IsBlack(img.Pixel(x, o.Y)) && IsBlack(img.Pixel(x, o.Y + 1)), "x " << x);
     }
     // Both axes are exactly two pixels wide and end where they should: nothing touches them
     // away from the arrowheads and the crossing.
     for (int y = 24; y <= 395; ++y) {
-        if (y >= 201 && y <= 204) {
+        if (y >= o.Y - 1 && y <= o.Y + 2) {
             continue;
         }
-        REQUIRE_MSG(IsDiagramBackground(img.Pixel(26, y)), "y " << y);
-        REQUIRE_MSG(IsDiagramBackground(img.Pixel(29, y)), "y " << y);
+        REQUIRE_MSG(IsDiagramBackground(img.Pixel(o.X - 1, y)), "y " << y);
+        REQUIRE_MSG(IsDiagramBackground(img.Pixel(o.X + 2, y)), "y " << y);
     }
-    for (int x = 30; x <= 452; ++x) {
-        REQUIRE_MSG(IsDiagramBackground(img.Pixel(x, 201)), "x " << x);
-        REQUIRE_MSG(IsDiagramBackground(img.Pixel(x, 204)), "x " << x);
+    for (int x = o.X + 3; x <= 452; ++x) {
+        REQUIRE_MSG(IsDiagramBackground(img.Pixel(x, o.Y - 1)), "x " << x);
+        REQUIRE_MSG(IsDiagramBackground(img.Pixel(x, o.Y + 2)), "x " << x);
     }
-    for (const TPoint p : {TPoint{27, 396}, TPoint{28, 396}, TPoint{21, 202}, TPoint{21, 203}}) {
+    for (const TPoint p :
+         {TPoint{o.X, 396}, TPoint{o.X + 1, 396}, TPoint{21, o.Y}, TPoint{21, o.Y + 1}}) {
         CHECK_MSG(IsDiagramBackground(img.Pixel(p.X, p.Y)), p.X << "," << p.Y);
     }
 }
@@ -311,13 +315,13 @@ TEST_CASE(diagramArrowheads) {
         {"velocity, right stroke end", {32, 21}, true},
         {"velocity, open left of the axis", {25, 21}, false},
         {"velocity, open right of the axis", {30, 21}, false},
-        {"velocity, nothing above the tip", {27, 7}, false},
+        {"velocity, nothing above the tip", {core::DiagramOrigin.X, 7}, false},
         {"velocity, strokes end", {21, 25}, false},
         {"time, upper stroke end", {454, 198}, true},
         {"time, lower stroke end", {454, 207}, true},
         {"time, open above the axis", {455, 200}, false},
         {"time, open below the axis", {455, 205}, false},
-        {"time, nothing beyond the tip", {475, 202}, false},
+        {"time, nothing beyond the tip", {475, core::DiagramOrigin.Y}, false},
         {"time, strokes end", {450, 197}, false},
     };
     for (const TCase& c : cases) {

@@ -27,7 +27,6 @@ constexpr core::TColour Grey = core::Rgb(128, 128, 128);
 constexpr core::TColour Silver = core::Rgb(192, 192, 192);
 constexpr core::TColour Blue = core::Rgb(0, 0, 255);
 constexpr core::TColour DiagramGrey = core::Rgb(195, 195, 195);
-constexpr TPoint Origin{27, 202};
 
 enum class RunState { Ready, RunningCircle, RunningEllipse, Paused, Inconsistent };
 
@@ -90,7 +89,7 @@ TEST_CASE(startUpState) {
     CHECK(!form.Panel3->Visible && !form.Panel5->Visible);
     CHECK(form.Shape2->Bounds() == (TRect{425, 243, 14, 14}));
     CHECK(form.Shape1->Bounds() == (TRect{202, 220, 60, 60}));
-    CHECK(form.Image1->Pen == Origin);
+    CHECK(form.Image1->Pen == core::DiagramOrigin);
     CHECK_EQ(form.State.Inclination, 1.5707963267948966);
     CHECK(L(form.State.Phase) == 0);
     CHECK_EQ(form.Edit1->Text, std::string("90"));
@@ -215,7 +214,7 @@ TEST_CASE(startDuringARunRestartsWithoutRestartingTheTimer) {
     CHECK_EQ(form.Timer1->Starts, starts);
     CHECK(L(form.State.Phase) == 0);
     CHECK_EQ(form.State.TrueAnomaly, 0.0);
-    CHECK(form.Image1->Pen == Origin);
+    CHECK(form.Image1->Pen == core::DiagramOrigin);
     CHECK(form.Image1->Picture().Pixel(40, 170) == DiagramGrey);
     shown.Run(&TForm1::Timer1Timer);
     CHECK(IsBlack(form.Image1->Picture(), 28, 166));
@@ -276,7 +275,7 @@ TEST_CASE(sweepWrapsOn801stTickAndStartsAgainAtTheOrigin) {
     CHECK(form.Image1->Picture() != clean);
     shown.Run(&TForm1::Timer1Timer);
     CHECK(L(form.State.Phase) == 0);
-    CHECK(form.Image1->Pen == Origin);
+    CHECK(form.Image1->Pen == core::DiagramOrigin);
     CHECK(form.Image1->Picture() == clean);
     shown.Run(&TForm1::Timer1Timer);
     CHECK(form.Image1->Pen == (TPoint{28, 166}));

@@ -148,7 +148,7 @@ TEST_CASE(projectionMatchesOracle) {
                             "i=" << inclination << " v=" << view << " (" << x << ", " << y << ", "
                                  << z << "): " << actual << " instead of " << expected);
                 if (inclination == 0 && z == 0 && view == 0) {
-                    CHECK_EQ(actual.Y, 250); // the orbital plane seen edge-on
+                    CHECK_EQ(actual.Y, core::SceneCentre.Y); // the orbital plane seen edge-on
                 }
                 ++checked;
             }

@@ -13,19 +13,20 @@ namespace support {
 inline constexpr core::TColour DiagramBackground = core::Rgb(195, 195, 195);
 inline constexpr core::TColour Black = core::Rgb(0, 0, 0);
 
-// The background grey; the axes black in rows 202 and 203 from x 22 to 474 and in columns 27
-// and 28 from y 8 to 395, where the window's picture has them. Without them every black pixel
-// is the curve's.
+// The background grey; the axes black, two pixels wide from the diagram's origin to the right
+// and down, from x 22 to 474 and from y 8 to 395, where the window's picture has them. Without
+// them every black pixel is the curve's.
 inline core::TSurface CleanDiagramPicture(bool axes) {
     core::TSurface picture(488, 408, DiagramBackground);
     if (axes) {
+        const core::TPoint origin = core::DiagramOrigin;
         for (int y = 8; y <= 395; ++y) {
-            picture.SetPixel(27, y, Black);
-            picture.SetPixel(28, y, Black);
+            picture.SetPixel(origin.X, y, Black);
+            picture.SetPixel(origin.X + 1, y, Black);
         }
         for (int x = 22; x <= 474; ++x) {
-            picture.SetPixel(x, 202, Black);
-            picture.SetPixel(x, 203, Black);
+            picture.SetPixel(x, origin.Y, Black);
+            picture.SetPixel(x, origin.Y + 1, Black);
         }
     }
     return picture;

@@ -14,6 +14,7 @@
 #include "form.h"
 #include "numeric.h"
 #include "pixels.h"
+#include "scene_draw.h"
 
 #include <array>
 #include <cmath>
@@ -78,7 +79,8 @@ inline int Nearest(Extended x) {
 }
 #endif
 
-inline constexpr core::TPoint SceneCentre{250, 250};
+// The window's geometry, shared with the core; the formulas over it are the oracle's own.
+using core::SceneCentre;
 inline constexpr int EyeDistance = 2000;
 inline constexpr core::TColour PathGrey = core::Rgb(128, 128, 128);
 inline constexpr core::TColour FrameSilver = core::Rgb(192, 192, 192);
@@ -255,9 +257,10 @@ inline std::vector<core::TPoint> FrameOutline(const std::array<TFrameCorner, 4>&
     return pixels;
 }
 
-// The point of the diagram for a phase and a velocity: 35 pixels per radian from x 27, twice
-// the scale per unit of velocity upwards from row 202, both products in extended precision.
-inline constexpr core::TPoint DiagramOrigin{27, 202};
+// The point of the diagram for a phase and a velocity: 35 pixels per radian from the origin's
+// column, twice the scale per unit of velocity upwards from its row, both products in extended
+// precision.
+using core::DiagramOrigin; // where the picture's axes cross
 
 inline core::TPoint DiagramPoint(Extended phase, double scale, double velocity) {
     return {Nearest(phase * 35) + DiagramOrigin.X,
