@@ -148,9 +148,10 @@ public:
 
     // --- the protocol of every front end (protocol.h) ---
     // Input on the control of a row of Layout(): each runs the handler the event table binds
-    // to it and says whether one ran. A hidden or disabled control takes no click or move, a
-    // stopped timer no tick. A radio button's click checks it, and runs its handler only when
-    // it became checked; a move sets the position, which the front end shows already.
+    // to it and says whether one ran. A hidden or disabled button takes no click, a stopped
+    // timer no tick. A radio button's click checks it, and runs its handler only when it
+    // became checked; a move sets the position, which the front end shows already, and runs
+    // the handler also where the bar is hidden, as setting a position in code does.
     bool Click(int control);
     bool Move(int control, int position);
     bool Tick(int timer);

@@ -102,8 +102,7 @@ bool TForm1::Click(int control) {
 
 bool TForm1::Move(int control, int position) {
     TControl* moved = ControlAt(control);
-    if (moved == nullptr || Wiring[std::size_t(control)].Input != TInput::Move ||
-        !IsShown(control) || !moved->Enabled) {
+    if (moved == nullptr || Wiring[std::size_t(control)].Input != TInput::Move) {
         return false;
     }
     moved->Position = position;

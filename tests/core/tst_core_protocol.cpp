@@ -199,7 +199,10 @@ TEST_CASE(TheFocusOfAHiddenOrDisabledControlGoesToItsPartnerOrOnAlongTheChain) {
         {"Weiter to Stop", {"Button1", "Button3"}, "Button7", "Button7", "Button3"},
         // The partner comes up disabled: on along the chain, past the unchecked radio button.
         {"Drehen past its disabled partner", {}, "Button10", "Button10", "RadioButton2"},
-        {"an ellipse bar whose panel is hidden", {"RadioButton4"}, "ScrollBar3", "RadioButton3",
+        {"an ellipse bar whose panel is hidden",
+         {"RadioButton4"},
+         "ScrollBar3",
+         "RadioButton3",
          "TrackBar1"},
         {"Start stays", {}, "Button1", "Button1", nullptr},
         {"a control that keeps its place", {"RadioButton4"}, "Edit1", "RadioButton3", nullptr},
@@ -215,8 +218,8 @@ TEST_CASE(TheFocusOfAHiddenOrDisabledControlGoesToItsPartnerOrOnAlongTheChain) {
         const TChanges& changes = f.Take();
         const int expected = row.Gets == nullptr ? -1 : Row(row.Gets);
         CHECK_EQ(NameOf(changes.Focus), NameOf(expected));
-        CHECK_EQ(NameOf(f.Form.Focused()), row.Gets == nullptr ? std::string(row.Focused)
-                                                               : NameOf(expected));
+        CHECK_EQ(NameOf(f.Form.Focused()),
+                 row.Gets == nullptr ? std::string(row.Focused) : NameOf(expected));
     });
 }
 
