@@ -19,7 +19,10 @@ QImage TDiagramView::Picture() const {
 }
 
 void TDiagramView::ShowDirty() {
-    const core::TRect area = DiagramModel.TakeDirty();
+    Repaint(DiagramModel.TakeDirty());
+}
+
+void TDiagramView::Repaint(const core::TRect& area) {
     if (!area.IsEmpty()) {
         update(area.Left, area.Top, area.Width, area.Height);
     }

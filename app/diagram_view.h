@@ -20,6 +20,8 @@ public:
     QImage Picture() const;
     // Marks the picture's dirty area for repainting; call after every handler.
     void ShowDirty();
+    // Marks an area the core handed over for repainting.
+    void Repaint(const core::TRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

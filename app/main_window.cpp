@@ -4,20 +4,24 @@
 
 #include "picture_image.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSignalBlocker>
+
+#include <algorithm>
 
 TMainWindow::TMainWindow(QWidget* parent)
     : QWidget(parent), Core(static_cast<core::TFrontEnd&>(*this)),
       PutImageOnClipboard(desktop::PutImageOnClipboard) {
     CreateControls();
-    ShowCoreState();
+    ApplyChanges();
     BindEvents();
     // A bare X server never activates the window unless it is clicked; then the activation
     // step follows the first paint of the scene instead.
-    Panel1->installEventFilter(this);
+    SceneView->installEventFilter(this);
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -30,7 +34,7 @@ bool TMainWindow::event(QEvent* event) {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::Paint && !Core.Activated()) {
+    if (watched == SceneView && event->type() == QEvent::Paint && !Core.Activated()) {
         QTimer::singleShot(0, this, [this] { RunActivationOnce(); });
     }
     return QWidget::eventFilter(watched, event);
@@ -39,90 +43,91 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
 void TMainWindow::RunActivationOnce() {
     if (!Core.Activated()) {
         Core.Activate();
-        ShowCoreState();
+        ApplyChanges();
     }
 }
 
 void TMainWindow::Run(void (core::TForm1::*handler)()) {
     (Core.*handler)();
-    ShowCoreState();
+    ApplyChanges();
 }
 
-TMainWindow::TMirror* TMainWindow::MirrorOf(const core::TControl* control) {
-    for (TMirror& mirror : Mirrors) {
-        if (mirror.Control == control) {
-            return &mirror;
-        }
+void TMainWindow::Input(bool ran) {
+    if (ran) {
+        ApplyChanges();
     }
-    return nullptr;
 }
 
-void TMainWindow::ShowCoreState() {
-    // Hidden first, then shown: a button that hides itself with the focus hands it to the one
-    // that takes its place, which must still be hidden then.
-    for (TMirror& mirror : Mirrors) {
-        if (mirror.Widget != nullptr && mirror.Visible && !mirror.Control->Visible) {
-            mirror.Visible = false;
-            mirror.Widget->hide();
-        }
-    }
-    for (TMirror& mirror : Mirrors) {
-        const core::TControl& control = *mirror.Control;
-        if (mirror.Timer != nullptr) {
-            // A running timer enabled again keeps its interval; one stopped and started within
-            // the handler starts afresh.
-            if (!control.Enabled) {
-                if (mirror.Timer->isActive()) {
-                    mirror.Timer->stop();
-                }
-            } else if (!mirror.Timer->isActive() || control.Starts != mirror.Starts) {
-                mirror.Timer->start();
+void TMainWindow::ApplyChanges() {
+    const core::TChanges& changes = Core.TakeChanges();
+    Applying = true;
+    for (const core::TControlChange& change : changes.Controls) {
+        if (QTimer* timer = TimerAt(change.Control)) {
+            if (change.What & core::TimerStopped) {
+                timer->stop();
+            } else if (change.What & core::TimerStarted) {
+                timer->start();
             }
-            mirror.Starts = control.Starts;
             continue;
         }
-        if (mirror.Widget == nullptr) {
+        QWidget* widget = WidgetAt(change.Control);
+        if (widget == nullptr) {
             continue;
         }
-        if (!mirror.Visible && control.Visible) {
-            mirror.Visible = true;
-            mirror.Widget->show();
+        if (change.What & core::ChangeVisible) {
+            widget->setVisible(change.Visible);
         }
-        if (mirror.Enabled != control.Enabled) {
-            mirror.Enabled = control.Enabled;
-            mirror.Widget->setEnabled(control.Enabled);
+        if (change.What & core::ChangeEnabled) {
+            widget->setEnabled(change.Enabled);
         }
-        // Typed text stays until a handler writes the field again.
-        if (mirror.TextWrites != control.TextWrites) {
-            mirror.TextWrites = control.TextWrites;
-            if (auto* edit = qobject_cast<QLineEdit*>(mirror.Widget)) {
-                edit->setText(QString::fromStdString(control.Text));
+        if (change.What & core::ChangeText) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                edit->setText(QString::fromUtf8(change.Text.data(), qsizetype(change.Text.size())));
+            }
+        }
+        if (change.What & core::ChangePosition) {
+            if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(change.Position);
+            }
+        }
+        if (change.What & core::ChangeChecked) {
+            if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+                radio->setChecked(change.Checked);
             }
         }
     }
-    Panel1->ShowDirty();
-    Image1->ShowDirty();
+    SceneView->Repaint(changes.SceneDirty);
+    DiagramView->Repaint(changes.DiagramDirty);
+    if (QWidget* focus = WidgetAt(changes.Focus)) {
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    Applying = false;
+    // What the toolkit did with the focus meanwhile (a hidden widget hands it on by itself)
+    // is settled now; the core hears where it is.
+    Core.Focus(RowOf(focusWidget()));
 }
 
-QWidget* TMainWindow::WidgetOf(std::string_view name) const {
-    for (const TMirror& mirror : Mirrors) {
-        if (mirror.Control->Row.Name == name) {
-            return mirror.Widget;
-        }
+QWidget* TMainWindow::WidgetAt(int row) const {
+    return row >= 0 && std::size_t(row) < Widgets.size() ? Widgets[std::size_t(row)] : nullptr;
+}
+
+QTimer* TMainWindow::TimerAt(int row) const {
+    return row >= 0 && std::size_t(row) < Timers.size() ? Timers[std::size_t(row)] : nullptr;
+}
+
+int TMainWindow::RowOf(const QWidget* widget) const {
+    if (widget == nullptr) {
+        return -1;
     }
-    if (name == "Panel1") {
-        return Panel1;
-    }
-    if (name == "Image1") {
-        return Image1;
-    }
-    return nullptr;
+    const auto at = std::find(Widgets.begin(), Widgets.end(), widget);
+    return at == Widgets.end() ? -1 : int(at - Widgets.begin());
 }
 
 void TMainWindow::ProcessPendingEvents() {
     // The window must show the handler's state so far, the stopped timers among it, before
     // other events run.
-    ShowCoreState();
+    ApplyChanges();
     QApplication::processEvents();
 }
 
@@ -136,7 +141,7 @@ void TMainWindow::ShowClipboardError(std::string_view text) {
 }
 
 void TMainWindow::CloseWindow() {
-    ShowCoreState();
+    ApplyChanges();
     close();
 }
 

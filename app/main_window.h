@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // The restored window's outer bounds on a screen whose available area is given: the designed
@@ -41,66 +42,35 @@ public:
     // The window without a toolkit: its state, its controls as data, its handlers.
     core::TForm1 Core;
 
-    // The controls' widgets, named as the core's controls. The scene's children have none:
-    // they are drawn into the scene's surface.
-    desktop::TSceneView* Panel1 = nullptr;
-    QTimer* Timer1 = nullptr;
-    desktop::TDiagramView* Image1 = nullptr;
-    TPanel* Panel2 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button2 = nullptr;
-    TScrollBar* ScrollBar2 = nullptr;
-    TScrollBar* ScrollBar1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button8 = nullptr;
-    TPanel* Panel3 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* Button11 = nullptr;
-    QTimer* Timer2 = nullptr;
-    QTimer* Timer3 = nullptr;
-    QLabel* Label5 = nullptr;
-    TImage* Image5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QLabel* Label7 = nullptr;
-    TRectShape* Shape3 = nullptr;
-    TRectShape* Shape4 = nullptr;
-    QTimer* Timer4 = nullptr;
-    TPanel* Panel4 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QRadioButton* RadioButton4 = nullptr;
-    TPanel* Panel5 = nullptr;
-    TScrollBar* ScrollBar3 = nullptr;
-    TScrollBar* ScrollBar4 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
-    TPanel* Panel6 = nullptr;
-    TTrackBar* TrackBar1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QLabel* Label10 = nullptr;
+    // The scene's and the diagram's views.
+    desktop::TSceneView* Scene() const { return SceneView; }
+    desktop::TDiagramView* Diagram() const { return DiagramView; }
 
-    // The widget of a core control (nullptr for timers and the scene's children).
-    QWidget* WidgetOf(std::string_view name) const;
+    // The widget of a row of the layout table (nullptr for timers, the scene's children and
+    // the window), and the timer of a timer's row (nullptr for any other).
+    QWidget* WidgetAt(int row) const;
+    QTimer* TimerAt(int row) const;
+    // The same by the control's name, as the class the window makes of its kind: for the
+    // tests and the benchmarks, which speak of controls by name.
+    template <class TWidget> TWidget* Find(std::string_view name) const {
+        const int row = core::LayoutIndex(name);
+        if constexpr (std::is_base_of_v<QTimer, TWidget>) {
+            return TimerAt(row);
+        } else {
+            return qobject_cast<TWidget*>(WidgetAt(row));
+        }
+    }
+    // The row of a widget of the window, or -1.
+    int RowOf(const QWidget* widget) const;
 
     // Whether the one-time activation step has run.
     bool Activated() const { return Core.Activated(); }
 
-    // Runs a handler of the core and shows what it changed.
+    // Runs a handler of the core directly and applies what it changed (for the tests and the
+    // benchmarks; the window's own input goes through the core's event table).
     void Run(void (core::TForm1::*handler)());
-    // Shows what the core's handlers changed: visibility, enabled state, texts, the timers,
-    // the scene's and the diagram's changed areas.
-    void ShowCoreState();
+    // Applies what the core changed since the last time: see core::TChanges.
+    void ApplyChanges();
 
     // Puts an image on the system clipboard; false when the clipboard could not be taken.
     // Replaceable, so that a refused clipboard can be shown without a real one.
@@ -120,22 +90,17 @@ private:
 
     // Builds every control's widget from the layout table (main_window_layout.cpp).
     void CreateControls();
-    // Binds the widgets' events to the handlers, after their initial states are set.
+    // Forwards the widgets' input to the core, after their initial states are set.
     void BindEvents();
+    void Input(bool ran);
     void RunActivationOnce();
 
-    // What the window shows of a core control, to tell the core's changes from the user's.
-    struct TMirror {
-        core::TControl* Control;
-        QWidget* Widget;
-        QTimer* Timer;
-        bool Visible;
-        bool Enabled;
-        unsigned TextWrites;
-        unsigned Starts;
-    };
-    std::vector<TMirror> Mirrors;
-    TMirror* MirrorOf(const core::TControl* control);
+    std::vector<QWidget*> Widgets; // by row of the layout table
+    std::vector<QTimer*> Timers;   // by row
+    desktop::TSceneView* SceneView = nullptr;
+    desktop::TDiagramView* DiagramView = nullptr;
+    // While the core's changes are applied, the widgets' own signals are not input.
+    bool Applying = false;
 
     QScrollArea* ScrollArea = nullptr;
     QWidget* Client = nullptr;

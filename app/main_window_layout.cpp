@@ -174,45 +174,6 @@ QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
     return timer;
 }
 
-// Where a button of a pair hides itself while it has the focus, the focus goes to the button
-// that takes its place, not to the next one in the chain (which may be "ENDE"). A partner that
-// comes up disabled hands it on in the usual way.
-class TFocusSuccessor : public QObject {
-public:
-    TFocusSuccessor(QPushButton* first, QPushButton* second) : QObject(first) {
-        for (QPushButton* button : {first, second}) {
-            button->installEventFilter(this);
-        }
-        Partner[0] = {first, second};
-        Partner[1] = {second, first};
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Hide) {
-            // Sent before Qt moves the focus on, so the hidden button still has it here.
-            auto* button = static_cast<QWidget*>(watched);
-            if (button->hasFocus()) {
-                Successor = PartnerOf(button);
-                // A partner that is not shown by the same handler does not take the focus later.
-                QTimer::singleShot(0, this, [this] { Successor = nullptr; });
-            }
-        } else if (event->type() == QEvent::Show && watched == Successor) {
-            Successor = nullptr;
-            static_cast<QWidget*>(watched)->setFocus(Qt::OtherFocusReason);
-        }
-        return false;
-    }
-
-private:
-    QWidget* PartnerOf(QObject* button) const {
-        return Partner[0].first == button ? Partner[0].second : Partner[1].second;
-    }
-
-    std::pair<QWidget*, QWidget*> Partner[2];
-    QWidget* Successor = nullptr;
-};
-
 } // namespace
 
 QRect FitRestoredBounds(const QRect& designed, const QRect& available) {
@@ -332,28 +293,26 @@ void TMainWindow::CreateControls() {
 
     // Every row of the table in its order, which is the order of creation and of stacking
     // within each parent. The scene draws its own children into its surface.
-    std::vector<std::pair<const core::TLayoutRow*, QWidget*>> made;
+    Widgets.assign(core::Layout().size(), nullptr);
+    Timers.assign(core::Layout().size(), nullptr);
     const auto parentOf = [&](const core::TLayoutRow& entry) -> QWidget* {
         if (entry.Parent == window.Name) {
             return Client;
         }
-        for (const auto& [other, widget] : made) {
-            if (other->Name == entry.Parent) {
-                return widget;
-            }
-        }
-        return nullptr;
+        const QWidget* scene = SceneView;
+        QWidget* parent = WidgetAt(core::LayoutIndex(entry.Parent));
+        return parent == scene ? nullptr : parent;
     };
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     std::vector<std::vector<QRadioButton*>> radioGroups;
     std::vector<QWidget*> radioParents;
-    for (const core::TLayoutRow& entry : core::Layout()) {
+    for (std::size_t row = 0; row < core::Layout().size(); ++row) {
+        const core::TLayoutRow& entry = core::Layout()[row];
         if (&entry == &window) {
             continue;
         }
         if (entry.Kind == core::TControlKind::Timer) {
-            auto* timer = MakeTimer(this, entry.Name.c_str(), entry.Interval);
-            Mirrors.push_back({Core.Control(entry.Name), nullptr, timer, false, false, 0, 0});
+            Timers[row] = MakeTimer(this, entry.Name.c_str(), entry.Interval);
             continue;
         }
         QWidget* parent = parentOf(entry);
@@ -370,26 +329,26 @@ void TMainWindow::CreateControls() {
         const QColor ink = ToQColor(entry.Ink.value_or(core::Rgb(0, 0, 0)));
         QWidget* widget = nullptr;
         switch (entry.Kind) {
+        case core::TControlKind::Scene:
+            SceneView = Placed(new desktop::TSceneView(*Core.Panel1, parent), name, bounds);
+            widget = SceneView;
+            break;
+        case core::TControlKind::Diagram:
+            DiagramView = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
+            widget = DiagramView;
+            break;
         case core::TControlKind::Panel:
-            if (entry.Name == "Panel1") {
-                widget = Placed(new desktop::TSceneView(*Core.Panel1, parent), name, bounds);
-            } else {
-                widget =
-                    Placed(new TPanel(parent, fill,
-                                      entry.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
-                           name, bounds);
-            }
+            widget = Placed(new TPanel(parent, fill,
+                                       entry.Flat ? TPanel::TBevel::None : TPanel::TBevel::Raised),
+                            name, bounds);
             break;
-        case core::TControlKind::Image:
-            if (entry.Name == "Image1") {
-                widget = Placed(new desktop::TDiagramView(*Core.Image1, parent), name, bounds);
-            } else {
-                const core::TSurface* picture = core::PictureNamed(entry.Picture);
-                widget = Placed(
-                    new TImage(parent, picture != nullptr ? PictureImage(*picture) : QImage()),
-                    name, bounds);
-            }
+        case core::TControlKind::Image: {
+            const core::TSurface* picture = core::PictureNamed(entry.Picture);
+            widget =
+                Placed(new TImage(parent, picture != nullptr ? PictureImage(*picture) : QImage()),
+                       name, bounds);
             break;
+        }
         case core::TControlKind::Button:
             widget = MakeButton(parent, name, bounds, caption, font);
             break;
@@ -437,78 +396,22 @@ void TMainWindow::CreateControls() {
             continue;
         }
         widget->setHidden(entry.Hidden);
-        made.emplace_back(&entry, widget);
-        if (core::TControl* control = Core.Control(entry.Name)) {
-            // The creation step's texts are not shown yet: the first mirroring writes them.
-            Mirrors.push_back({control, widget, nullptr, control->Visible, control->Enabled, 0, 0});
-        }
+        Widgets[row] = widget;
     }
     for (std::size_t i = 0; i < radioGroups.size(); ++i) {
         MakeRadioGroup(radioParents[i], radioGroups[i]);
     }
 
-    const auto find = [this]<class TWidget>(TWidget*& widget, const char* name) {
-        widget = qobject_cast<TWidget*>(WidgetOf(name));
-        if (widget == nullptr) {
-            qFatal("the layout has no control %s of the kind the window needs", name);
-        }
-    };
-    Panel1 = findChild<desktop::TSceneView*>(QStringLiteral("Panel1"));
-    Image1 = findChild<desktop::TDiagramView*>(QStringLiteral("Image1"));
-    if (Panel1 == nullptr || Image1 == nullptr) {
+    if (SceneView == nullptr || DiagramView == nullptr) {
         qFatal("the layout has no scene or no diagram");
     }
-    find(Panel2, "Panel2");
-    find(Button1, "Button1");
-    find(Button3, "Button3");
-    find(Button2, "Button2");
-    find(ScrollBar2, "ScrollBar2");
-    find(ScrollBar1, "ScrollBar1");
-    find(Edit1, "Edit1");
-    find(Edit2, "Edit2");
-    find(Label1, "Label1");
-    find(Label2, "Label2");
-    find(Label3, "Label3");
-    find(Label4, "Label4");
-    find(Button7, "Button7");
-    find(Button8, "Button8");
-    find(Panel3, "Panel3");
-    find(Button9, "Button9");
-    find(Button10, "Button10");
-    find(Button11, "Button11");
-    find(Label5, "Label5");
-    find(Image5, "Image5");
-    find(Label6, "Label6");
-    find(RadioButton1, "RadioButton1");
-    find(RadioButton2, "RadioButton2");
-    find(Label7, "Label7");
-    find(Shape3, "Shape3");
-    find(Shape4, "Shape4");
-    find(Panel4, "Panel4");
-    find(RadioButton3, "RadioButton3");
-    find(RadioButton4, "RadioButton4");
-    find(Panel5, "Panel5");
-    find(ScrollBar3, "ScrollBar3");
-    find(ScrollBar4, "ScrollBar4");
-    find(Label8, "Label8");
-    find(Label9, "Label9");
-    find(Edit3, "Edit3");
-    find(Edit4, "Edit4");
-    find(Panel6, "Panel6");
-    find(TrackBar1, "TrackBar1");
-    find(Button4, "Button4");
-    find(Label10, "Label10");
-    Timer1 = findChild<QTimer*>(QStringLiteral("Timer1"));
-    Timer2 = findChild<QTimer*>(QStringLiteral("Timer2"));
-    Timer3 = findChild<QTimer*>(QStringLiteral("Timer3"));
-    Timer4 = findChild<QTimer*>(QStringLiteral("Timer4"));
 
     // Tab order: the control panel, the info page, the ellipse parameters, the scale slider
     // and the clipboard button; hidden controls are passed over.
     QWidget* previous = nullptr;
     for (const core::TLayoutRow* entry : core::TabChain()) {
-        QWidget* widget = WidgetOf(entry->Name);
-        if (widget == nullptr || widget == Panel1) {
+        QWidget* widget = WidgetAt(core::LayoutIndex(entry->Name));
+        if (widget == nullptr || widget == SceneView) {
             continue;
         }
         if (previous != nullptr) {
@@ -516,73 +419,56 @@ void TMainWindow::CreateControls() {
         }
         previous = widget;
     }
-    new TFocusSuccessor(Button3, Button7);
-    new TFocusSuccessor(Button10, Button11);
     // The window opens with the focus on the first control of the tab order, not on the
     // control created first.
-    Button1->setFocus(Qt::OtherFocusReason);
+    for (const core::TLayoutRow* entry : core::TabChain()) {
+        if (QWidget* first = WidgetAt(core::LayoutIndex(entry->Name)); first != SceneView) {
+            first->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 void TMainWindow::BindEvents() {
-    using core::TForm1;
-    const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {
-        {Button1, &TForm1::Button1Click},   {Button3, &TForm1::Button3Click},
-        {Button7, &TForm1::Button7Click},   {Button8, &TForm1::Button8Click},
-        {Button9, &TForm1::Button9Click},   {Button2, &TForm1::Button2Click},
-        {Button10, &TForm1::Button10Click}, {Button11, &TForm1::Button11Click},
-        {Button4, &TForm1::Button4Click},
-    };
-    for (const auto& [button, handler] : clicks) {
-        connect(button, &QPushButton::clicked, this, [this, handler = handler] { Run(handler); });
+    // Each widget says what happened to its control; the core's event table knows the rest.
+    // Only changes after this point are input: the initial positions were set before.
+    for (std::size_t i = 0; i < core::Layout().size(); ++i) {
+        const int row = int(i);
+        if (QTimer* timer = TimerAt(row)) {
+            connect(timer, &QTimer::timeout, this, [this, row] { Input(Core.Tick(row)); });
+        } else if (auto* button = qobject_cast<QPushButton*>(WidgetAt(row))) {
+            connect(button, &QPushButton::clicked, this, [this, row] {
+                if (!Applying) {
+                    Input(Core.Click(row));
+                }
+            });
+        } else if (auto* radio = qobject_cast<QRadioButton*>(WidgetAt(row))) {
+            // Only the button that becomes checked is clicked; the checked one clicked again
+            // raises nothing.
+            connect(radio, &QRadioButton::toggled, this, [this, row](bool checked) {
+                if (checked && !Applying) {
+                    Input(Core.Click(row));
+                }
+            });
+        } else if (auto* bar = qobject_cast<TScrollBar*>(WidgetAt(row))) {
+            connect(bar, &TScrollBar::Change, this, [this, row, bar] {
+                if (!Applying) {
+                    Input(Core.Move(row, bar->Position()));
+                }
+            });
+        } else if (auto* track = qobject_cast<TTrackBar*>(WidgetAt(row))) {
+            connect(track, &TTrackBar::Change, this, [this, row, track] {
+                if (!Applying) {
+                    Input(Core.Move(row, track->value()));
+                }
+            });
+        }
     }
-
-    // Changes only: the initial positions were set before this. The core reads the position
-    // the handler is raised for.
-    const std::tuple<TScrollBar*, core::TControl*, void (TForm1::*)()> bars[] = {
-        {ScrollBar1, Core.ScrollBar1, &TForm1::ScrollBar1Change},
-        {ScrollBar2, Core.ScrollBar2, &TForm1::ScrollBar2Change},
-        {ScrollBar3, Core.ScrollBar3, &TForm1::ScrollBar3Change},
-        {ScrollBar4, Core.ScrollBar4, &TForm1::ScrollBar4Change},
-    };
-    for (const auto& [bar, control, handler] : bars) {
-        connect(bar, &TScrollBar::Change, this,
-                [this, bar = bar, control = control, handler = handler] {
-                    control->Position = bar->Position();
-                    Run(handler);
-                });
-    }
-
-    // Only the button that becomes checked raises its click; the checked one clicked again
-    // raises nothing.
-    const std::tuple<QRadioButton*, core::TControl*, void (TForm1::*)()> radios[] = {
-        {RadioButton1, Core.RadioButton1, &TForm1::RadioButton1Click},
-        {RadioButton2, Core.RadioButton2, &TForm1::RadioButton2Click},
-        {RadioButton3, Core.RadioButton3, &TForm1::RadioButton3Click},
-        {RadioButton4, Core.RadioButton4, &TForm1::RadioButton4Click},
-    };
-    for (const auto& [radio, control, handler] : radios) {
-        connect(radio, &QRadioButton::toggled, this,
-                [this, control = control, handler = handler](bool checked) {
-                    if (checked && Core.CheckRadio(*control)) {
-                        Run(handler);
-                    }
-                });
-    }
-
-    connect(TrackBar1, &TTrackBar::Change, this, [this] {
-        Core.TrackBar1->Position = TrackBar1->value();
-        Run(&TForm1::TrackBar1Change);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!Applying && now != nullptr && isAncestorOf(now)) {
+            Core.Focus(RowOf(now));
+        }
     });
-
-    const std::pair<QTimer*, void (TForm1::*)()> timers[] = {
-        {Timer1, &TForm1::Timer1Timer},
-        {Timer2, &TForm1::Timer2Timer},
-        {Timer3, &TForm1::Timer3Timer},
-        {Timer4, &TForm1::Timer4Timer},
-    };
-    for (const auto& [timer, handler] : timers) {
-        connect(timer, &QTimer::timeout, this, [this, handler = handler] { Run(handler); });
-    }
 }
 
 void TMainWindow::Show() {

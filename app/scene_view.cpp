@@ -20,8 +20,12 @@ TSceneView::TSceneView(core::TScene& scene, QWidget* parent) : QWidget(parent), 
 
 void TSceneView::ShowDirty() {
     SceneModel.Flush();
+    Repaint(SceneModel.TakeDirty());
+}
+
+void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
     const bool scaled = devicePixelRatioF() != 1;
-    for (const core::TRect& area : SceneModel.TakeDirty()) {
+    for (const core::TRect& area : areas) {
         const QRect rect(area.Left, area.Top, area.Width, area.Height);
         // At a fractional device pixel ratio Qt rounds the area to device pixels, which may
         // leave out a device pixel whose centre lies in the area; a pixel more keeps it.

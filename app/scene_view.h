@@ -18,6 +18,8 @@ public:
 
     // Marks the scene's dirty areas for repainting; call after every handler.
     void ShowDirty();
+    // Marks areas the core handed over for repainting.
+    void Repaint(const core::TScene::TDirtyAreas& areas);
 
     // The scene as the screen shows it once the pending repaints have happened.
     QImage Render() const;

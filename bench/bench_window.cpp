@@ -24,10 +24,10 @@ std::unique_ptr<TMainWindow> ShownForm() {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
     // The benchmark drives the ticks itself.
-    form->Timer1->setInterval(1000000000);
-    form->Timer4->setInterval(1000000000);
-    form->Timer2->setInterval(1000000000);
-    form->Timer3->setInterval(1000000000);
+    form->Find<QTimer>("Timer1")->setInterval(1000000000);
+    form->Find<QTimer>("Timer4")->setInterval(1000000000);
+    form->Find<QTimer>("Timer2")->setInterval(1000000000);
+    form->Find<QTimer>("Timer3")->setInterval(1000000000);
     Repaint();
     return form;
 }
@@ -37,7 +37,7 @@ void WholeOrbitTick(benchmark::State& bench) {
     const bool ellipse = bench.range(0) != 0;
     auto form = ShownForm();
     if (ellipse) {
-        form->RadioButton4->click();
+        form->Find<QRadioButton>("RadioButton4")->click();
     }
     form->Run(&core::TForm1::Button1Click);
     for (auto _ : bench) {
@@ -53,15 +53,15 @@ void WholeTurnTick(benchmark::State& bench) {
     const bool ellipse = bench.range(0) != 0;
     auto form = ShownForm();
     if (ellipse) {
-        form->RadioButton4->click();
+        form->Find<QRadioButton>("RadioButton4")->click();
     }
-    form->RadioButton1->click();
+    form->Find<QRadioButton>("RadioButton1")->click();
     form->Run(&core::TForm1::Button10Click);
     for (auto _ : bench) {
-        if (!form->Timer2->isActive()) {
+        if (!form->Find<QTimer>("Timer2")->isActive()) {
             bench.PauseTiming();
             form->Run(&core::TForm1::Button11Click);
-            while (form->Timer3->isActive()) {
+            while (form->Find<QTimer>("Timer3")->isActive()) {
                 form->Run(&core::TForm1::Timer3Timer);
             }
             form->Run(&core::TForm1::Button10Click);

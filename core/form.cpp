@@ -28,9 +28,6 @@ namespace {
 // A turn step of the scene: 1.8 degrees.
 constexpr Extended TurnStep = 0.0314159265358979323846264338327950288L; // pi/100
 
-constexpr std::string_view SceneName = "Panel1";
-constexpr std::string_view DiagramName = "Image1";
-
 const TSurface& PictureOf(const TLayoutRow& entry) {
     const TSurface* picture = PictureNamed(entry.Picture);
     if (picture == nullptr) {
@@ -40,10 +37,10 @@ const TSurface& PictureOf(const TLayoutRow& entry) {
 }
 
 std::unique_ptr<TScene> MakeScene() {
-    const TLayoutRow& panel = LayoutOf(SceneName);
+    const TLayoutRow& panel = OnlyRowOf(TControlKind::Scene);
     auto scene = std::make_unique<TScene>(panel.Bounds.Width, panel.Bounds.Height);
     for (const TLayoutRow& entry : Layout()) {
-        if (entry.Parent != SceneName) {
+        if (entry.Parent != panel.Name) {
             continue;
         }
         TSceneChild* child = nullptr;
@@ -68,18 +65,24 @@ std::unique_ptr<TScene> MakeScene() {
 }
 
 std::unique_ptr<TDiagram> MakeDiagram() {
-    const TLayoutRow& entry = LayoutOf(DiagramName);
+    const TLayoutRow& entry = OnlyRowOf(TControlKind::Diagram);
     return std::make_unique<TDiagram>(entry.Bounds.Width, entry.Bounds.Height, PictureOf(entry));
 }
 
 } // namespace
 
 TForm1::TForm1(TFrontEnd& frontEnd) : FrontEnd(frontEnd) {
+    const std::string& sceneName = OnlyRowOf(TControlKind::Scene).Name;
     for (const TLayoutRow& entry : Layout()) {
-        if (entry.Name != SceneName && entry.Parent != SceneName && entry.Name != DiagramName) {
+        const bool drawn = entry.Kind == TControlKind::Scene || entry.Parent == sceneName ||
+                           entry.Kind == TControlKind::Diagram;
+        RowControls.push_back(nullptr);
+        if (!drawn) {
             ControlList.push_back(std::make_unique<TControl>(entry));
+            RowControls.back() = ControlList.back().get();
         }
     }
+    WireEvents();
     Scene = MakeScene();
     Diagram = MakeDiagram();
     // At load the scene shows its children only: hiding the hidden ones was part of building.
@@ -153,6 +156,15 @@ TForm1::TForm1(TFrontEnd& frontEnd) : FrontEnd(frontEnd) {
     PaintBox1->OnPaint = [this](TSurface& canvas, const TRect& clip) {
         PaintBox1Paint(canvas, clip);
     };
+    // The front end builds its widgets from the layout table: that is what it shows at first.
+    for (std::size_t row = 0; row < RowControls.size(); ++row) {
+        if (const TControl* control = RowControls[row]) {
+            Shown.push_back({control->Visible, control->Enabled, control->Checked,
+                             control->Position, 0, 0});
+        } else {
+            Shown.emplace_back();
+        }
+    }
     FormCreate();
 }
 
@@ -463,50 +475,6 @@ void TForm1::RadioButton4Click() {
     PlacePlanet();
     PlaceStar();
     DrawOrbitPath();
-}
-
-// --- the handlers by name ---
-
-namespace {
-
-struct TNamedHandler {
-    std::string_view Name;
-    THandler Handler;
-};
-constexpr TNamedHandler Handlers[] = {
-    {"Button1Click", &TForm1::Button1Click},
-    {"Button2Click", &TForm1::Button2Click},
-    {"Button3Click", &TForm1::Button3Click},
-    {"Button4Click", &TForm1::Button4Click},
-    {"Button7Click", &TForm1::Button7Click},
-    {"Button8Click", &TForm1::Button8Click},
-    {"Button9Click", &TForm1::Button9Click},
-    {"Button10Click", &TForm1::Button10Click},
-    {"Button11Click", &TForm1::Button11Click},
-    {"ScrollBar1Change", &TForm1::ScrollBar1Change},
-    {"ScrollBar2Change", &TForm1::ScrollBar2Change},
-    {"ScrollBar3Change", &TForm1::ScrollBar3Change},
-    {"ScrollBar4Change", &TForm1::ScrollBar4Change},
-    {"RadioButton1Click", &TForm1::RadioButton1Click},
-    {"RadioButton2Click", &TForm1::RadioButton2Click},
-    {"RadioButton3Click", &TForm1::RadioButton3Click},
-    {"RadioButton4Click", &TForm1::RadioButton4Click},
-    {"TrackBar1Change", &TForm1::TrackBar1Change},
-    {"Timer1Timer", &TForm1::Timer1Timer},
-    {"Timer2Timer", &TForm1::Timer2Timer},
-    {"Timer3Timer", &TForm1::Timer3Timer},
-    {"Timer4Timer", &TForm1::Timer4Timer},
-};
-
-} // namespace
-
-THandler HandlerNamed(std::string_view name) {
-    for (const TNamedHandler& entry : Handlers) {
-        if (entry.Name == name) {
-            return entry.Handler;
-        }
-    }
-    return nullptr;
 }
 
 // --- the turn of the scene ---

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1 without a toolkit: the window's controls as data, built from the layout table, the
-// scene and the diagram as pixel surfaces, the timers as flags, and the handlers of their
-// events. A front end shows this state, forwards its input to the handlers and reads back what
-// they changed; the core calls it only through TFrontEnd.
+// scene and the diagram as pixel surfaces, the timers as flags, the handlers of their events
+// and the table that binds them. A front end forwards its input and applies what changed, by
+// the protocol of protocol.h; the core calls it only through TFrontEnd.
 #pragma once
 
 #include "diagram.h"
 #include "layout.h"
 #include "orbit_state.h"
+#include "protocol.h"
 #include "scene.h"
 
 #include <memory>
@@ -142,6 +143,23 @@ public:
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return ControlList; }
     // The control of that name, or nullptr (also for the scene's children and the diagram).
     TControl* Control(std::string_view name) const;
+    // The control of a row of Layout(), or nullptr (the scene, its children, the diagram).
+    TControl* ControlAt(int row) const;
+
+    // --- the protocol of every front end (protocol.h) ---
+    // Input on the control of a row of Layout(): each runs the handler the event table binds
+    // to it and says whether one ran. A hidden or disabled button takes no click, a stopped
+    // timer no tick. A radio button's click checks it, and runs its handler only when it
+    // became checked; a move sets the position, which the front end shows already, and runs
+    // the handler also where the bar is hidden, as setting a position in code does.
+    bool Click(int control);
+    bool Move(int control, int position);
+    bool Tick(int timer);
+    // The front end's focus went to that control (-1: to none of the window's controls).
+    void Focus(int control);
+    int Focused() const { return FocusedRow; }
+    // What changed since the last call, the scene repainted first. Valid until the next call.
+    const TChanges& TakeChanges();
 
     // The activation step, once: the first call runs FormActivate, later ones nothing.
     void Activate();
@@ -182,6 +200,25 @@ public:
         "Zwischenablage kann nicht geöffnet werden";
 
 private:
+    // What the front end shows of a control, as the changes handed over so far left it.
+    struct TShown {
+        bool Visible = false;
+        bool Enabled = false;
+        bool Checked = false;
+        int Position = 0;
+        unsigned TextWrites = 0;
+        unsigned Starts = 0;
+    };
+    struct TWiring {
+        TInput Input = TInput::Click;
+        void (TForm1::*Handler)() = nullptr;
+    };
+    void WireEvents();
+    bool Run(int row, TInput input);
+    bool IsShown(int row) const;
+    bool TakesFocus(int row) const;
+    int FocusSuccessor(int row, const std::vector<int>& shownNow) const;
+
     orbit::OrbitKind SelectedOrbitKind() const;
     void RefreshScene();
     void PlacePlanet();
@@ -195,14 +232,17 @@ private:
 
     TFrontEnd& FrontEnd;
     std::vector<std::unique_ptr<TControl>> ControlList;
+    std::vector<TControl*> RowControls; // by row of Layout(); nullptr where none
+    std::vector<TShown> Shown;          // by row
+    std::vector<TWiring> Wiring;        // by row; no handler where none is bound
+    std::vector<int> ShownNow;          // rows shown by the changes being taken
+    TChanges Changes;
+    int FocusedRow = -1;
     std::unique_ptr<TScene> Scene;
     std::unique_ptr<TDiagram> Diagram;
     bool ActivationDone = false;
 };
 
-// The handlers by their names, for front ends that bind events by name; nullptr for a name that
-// is none.
 using THandler = void (TForm1::*)();
-THandler HandlerNamed(std::string_view name);
 
 } // namespace core::inline STERNPENDEL_EXTENDED_ABI

@@ -36,13 +36,14 @@ int Number(std::string_view field, int line) {
 
 TControlKind KindOf(std::string_view field, int line) {
     static constexpr std::pair<std::string_view, TControlKind> kinds[] = {
-        {"form", TControlKind::Form},     {"panel", TControlKind::Panel},
-        {"button", TControlKind::Button}, {"scrollbar", TControlKind::ScrollBar},
-        {"edit", TControlKind::Edit},     {"label", TControlKind::Label},
-        {"radio", TControlKind::Radio},   {"shape", TControlKind::Shape},
-        {"frame", TControlKind::Frame},   {"paintbox", TControlKind::PaintBox},
-        {"image", TControlKind::Image},   {"trackbar", TControlKind::TrackBar},
-        {"timer", TControlKind::Timer},
+        {"form", TControlKind::Form},       {"panel", TControlKind::Panel},
+        {"button", TControlKind::Button},   {"scrollbar", TControlKind::ScrollBar},
+        {"edit", TControlKind::Edit},       {"label", TControlKind::Label},
+        {"radio", TControlKind::Radio},     {"shape", TControlKind::Shape},
+        {"frame", TControlKind::Frame},     {"paintbox", TControlKind::PaintBox},
+        {"image", TControlKind::Image},     {"trackbar", TControlKind::TrackBar},
+        {"timer", TControlKind::Timer},     {"scene", TControlKind::Scene},
+        {"diagram", TControlKind::Diagram},
     };
     for (const auto& [name, kind] : kinds) {
         if (name == field) {
@@ -218,6 +219,33 @@ const TLayoutRow& LayoutOf(std::string_view name) {
     throw std::runtime_error("no control in the layout: " + std::string(name));
 }
 
+int LayoutIndex(std::string_view name) {
+    const std::vector<TLayoutRow>& rows = Layout();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].Name == name) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+const TLayoutRow& OnlyRowOf(TControlKind kind) {
+    const TLayoutRow* found = nullptr;
+    for (const TLayoutRow& entry : Layout()) {
+        if (entry.Kind == kind) {
+            if (found != nullptr) {
+                throw std::runtime_error("two controls of one kind: " + found->Name + ", " +
+                                         entry.Name);
+            }
+            found = &entry;
+        }
+    }
+    if (found == nullptr) {
+        throw std::runtime_error("the layout lacks a control of a kind it needs");
+    }
+    return *found;
+}
+
 namespace {
 
 void AppendTabChain(std::string_view parent, std::vector<const TLayoutRow*>& chain) {
@@ -230,7 +258,8 @@ void AppendTabChain(std::string_view parent, std::vector<const TLayoutRow*>& cha
     std::stable_sort(children.begin(), children.end(),
                      [](const TLayoutRow* a, const TLayoutRow* b) { return a->Tab < b->Tab; });
     for (const TLayoutRow* child : children) {
-        const bool container = child->Kind == TControlKind::Panel;
+        const bool container =
+            child->Kind == TControlKind::Panel || child->Kind == TControlKind::Scene;
         if (!container) {
             chain.push_back(child);
         }

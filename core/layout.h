@@ -26,6 +26,8 @@ enum class TControlKind {
     Image,
     TrackBar,
     Timer,
+    Scene,   // the panel whose children are drawn into the scene's surface
+    Diagram, // the image that shows the velocity diagram's surface
 };
 
 enum class TFontKind { None, Window, Regular13, Bold13 };
@@ -64,6 +66,10 @@ struct TLayoutRow {
 const std::vector<TLayoutRow>& Layout();
 // The row of that name; the name must be in the table.
 const TLayoutRow& LayoutOf(std::string_view name);
+// Its index in Layout(), by which front ends name a control; -1 for a name not in the table.
+int LayoutIndex(std::string_view name);
+// The one row of that kind (the scene, the diagram); throws where there is not exactly one.
+const TLayoutRow& OnlyRowOf(TControlKind kind);
 // The table's text as compiled in.
 std::string_view LayoutText();
 // Parses a table's text; throws std::runtime_error naming the line at fault.

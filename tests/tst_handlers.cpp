@@ -82,7 +82,7 @@ void TestHandlers::massBarRunsOncePerPositionPassed() {
         form.Run(&TForm1::Timer1Timer);
     }
     const long double phase0 = oracle::L(form.Core.State.Phase);
-    TScrollBar* bar = form.ScrollBar2;
+    TScrollBar* bar = form.Find<TScrollBar>("ScrollBar2");
     const int start = bar->value();
 
     const QStyleOptionSlider option = BarOption(bar, bar->value());
@@ -143,7 +143,7 @@ void TestHandlers::massBarRunsOncePerPositionPassed() {
     }
     const QString off = checkRuns();
     QVERIFY2(off.isEmpty(), qPrintable(off));
-    QCOMPARE(form.Edit2->text(), QString::number(bar->value()));
+    QCOMPARE(form.Find<QLineEdit>("Edit2")->text(), QString::number(bar->value()));
 }
 
 void TestHandlers::massBarJumpIsOneChange_data() {
@@ -168,7 +168,7 @@ void TestHandlers::massBarJumpIsOneChange() {
         form.Run(&TForm1::Timer1Timer);
     }
     const long double phase0 = oracle::L(form.Core.State.Phase);
-    TScrollBar* bar = form.ScrollBar2;
+    TScrollBar* bar = form.Find<TScrollBar>("ScrollBar2");
     int runs = 0;
     connect(bar, &TScrollBar::Change, this, [&] { ++runs; });
 
@@ -213,7 +213,7 @@ void TestHandlers::massBarJumpIsOneChange() {
              qPrintable(LongText(oracle::L(form.Core.State.Phase))));
     const std::string off = oracle::BodiesOff(form.Core.State, phase0, 1, expected);
     QVERIFY2(off.empty(), off.c_str());
-    QCOMPARE(form.Edit2->text(), QString::number(expected));
+    QCOMPARE(form.Find<QLineEdit>("Edit2")->text(), QString::number(expected));
 }
 
 void TestHandlers::choosingTheCheckedOptionRunsNothing_data() {
@@ -234,34 +234,34 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
     QFETCH(bool, running);
     TShownWindow shown;
     TMainWindow& form = shown.form;
-    QRadioButton* radio = option == "Kreisbahn"      ? form.RadioButton3
-                          : option == "Ellipsenbahn" ? form.RadioButton4
-                          : option == "sichtbar"     ? form.RadioButton1
-                                                     : form.RadioButton2;
+    QRadioButton* radio = option == "Kreisbahn"      ? form.Find<QRadioButton>("RadioButton3")
+                          : option == "Ellipsenbahn" ? form.Find<QRadioButton>("RadioButton4")
+                          : option == "sichtbar"     ? form.Find<QRadioButton>("RadioButton1")
+                                                     : form.Find<QRadioButton>("RadioButton2");
     if (ellipse) {
-        form.RadioButton4->click();
+        form.Find<QRadioButton>("RadioButton4")->click();
     }
     if (option == "sichtbar") {
-        form.RadioButton1->click();
+        form.Find<QRadioButton>("RadioButton1")->click();
     }
     if (running) {
-        form.Button1->click();
+        form.Find<QPushButton>("Button1")->click();
     }
     for (int tick = 0; tick < 9; ++tick) {
         form.Run(ellipse ? &TForm1::Timer4Timer : &TForm1::Timer1Timer);
     }
-    const QImage curve = form.Image1->Picture();
+    const QImage curve = form.Diagram()->Picture();
     const orbit::TOrbitState before = form.Core.State;
-    const bool circleRuns = form.Timer1->isActive();
-    const bool ellipseRuns = form.Timer4->isActive();
+    const bool circleRuns = form.Find<QTimer>("Timer1")->isActive();
+    const bool ellipseRuns = form.Find<QTimer>("Timer4")->isActive();
     QCOMPARE(circleRuns || ellipseRuns, running);
     QVERIFY(radio->isChecked());
 
     radio->click();
     QVERIFY(radio->isChecked());
-    QCOMPARE(form.Timer1->isActive(), circleRuns);
-    QCOMPARE(form.Timer4->isActive(), ellipseRuns);
-    QCOMPARE(form.Image1->Picture(), curve);
+    QCOMPARE(form.Find<QTimer>("Timer1")->isActive(), circleRuns);
+    QCOMPARE(form.Find<QTimer>("Timer4")->isActive(), ellipseRuns);
+    QCOMPARE(form.Diagram()->Picture(), curve);
     QCOMPARE(form.Core.State.TrueAnomaly, before.TrueAnomaly);
     QVERIFY(form.Core.State.PlanetPos.x == before.PlanetPos.x &&
             form.Core.State.PlanetPos.y == before.PlanetPos.y);
@@ -275,69 +275,69 @@ void TestHandlers::choosingTheCheckedOptionRunsNothing() {
 void TestHandlers::typedTextStaysUntilTheFieldIsWritten() {
     TShownWindow shown;
     TMainWindow& form = shown.form;
-    QCOMPARE(form.Edit1->text(), QString("90"));
-    form.Button1->click();
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("90"));
+    form.Find<QPushButton>("Button1")->click();
     const orbit::TOrbitState before = form.Core.State;
-    form.Edit1->setFocus(Qt::TabFocusReason);
-    form.Edit1->selectAll();
-    QTest::keyClicks(form.Edit1, QStringLiteral("Unsinn"));
-    QTest::keyClick(form.Edit2, Qt::Key_End);
-    QTest::keyClicks(form.Edit2, QStringLiteral("0"));
-    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
-    QCOMPARE(form.Edit2->text(), QString("100"));
+    form.Find<QLineEdit>("Edit1")->setFocus(Qt::TabFocusReason);
+    form.Find<QLineEdit>("Edit1")->selectAll();
+    QTest::keyClicks(form.Find<QLineEdit>("Edit1"), QStringLiteral("Unsinn"));
+    QTest::keyClick(form.Find<QLineEdit>("Edit2"), Qt::Key_End);
+    QTest::keyClicks(form.Find<QLineEdit>("Edit2"), QStringLiteral("0"));
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("Unsinn"));
+    QCOMPARE(form.Find<QLineEdit>("Edit2")->text(), QString("100"));
     for (int tick = 0; tick < 20; ++tick) {
         form.Run(&TForm1::Timer1Timer);
     }
-    form.Button3->click();
-    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
-    QCOMPARE(form.Edit2->text(), QString("100"));
+    form.Find<QPushButton>("Button3")->click();
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("Unsinn"));
+    QCOMPARE(form.Find<QLineEdit>("Edit2")->text(), QString("100"));
     QCOMPARE(form.Core.Edit1->Text, std::string("90"));
     QCOMPARE(form.Core.ScrollBar2->Position, 10);
     QCOMPARE(form.Core.State.PlanetMass, before.PlanetMass);
     QCOMPARE(form.Core.State.Inclination, before.Inclination);
     // The mass handler writes its own field only; the inclination's keeps the typed text until
     // its handler writes "90" again, the text it had.
-    form.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(form.Edit2->text(), QString("11"));
-    QCOMPARE(form.Edit1->text(), QString("Unsinn"));
-    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(form.Edit1->text(), QString("90"));
+    form.Find<TScrollBar>("ScrollBar2")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(form.Find<QLineEdit>("Edit2")->text(), QString("11"));
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("Unsinn"));
+    form.Find<TScrollBar>("ScrollBar1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    form.Find<TScrollBar>("ScrollBar1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("90"));
 }
 
 void TestHandlers::optionsAndParametersShowInTheWidgets() {
     TShownWindow shown;
     TMainWindow& form = shown.form;
-    const QImage clean = form.Image1->Picture();
-    form.Button1->click();
-    QVERIFY(form.Timer1->isActive());
+    const QImage clean = form.Diagram()->Picture();
+    form.Find<QPushButton>("Button1")->click();
+    QVERIFY(form.Find<QTimer>("Timer1")->isActive());
     for (int tick = 0; tick < 10; ++tick) {
         form.Run(&TForm1::Timer1Timer);
     }
-    QVERIFY(form.Image1->Picture() != clean);
-    QVERIFY(form.Panel5->isHidden());
+    QVERIFY(form.Diagram()->Picture() != clean);
+    QVERIFY(form.Find<TPanel>("Panel5")->isHidden());
 
-    form.RadioButton4->click();
+    form.Find<QRadioButton>("RadioButton4")->click();
     QVERIFY(form.Core.RadioButton4->Checked && !form.Core.RadioButton3->Checked);
-    QVERIFY(!form.RadioButton3->isChecked());
-    QVERIFY(!form.Panel5->isHidden());
-    QVERIFY(!form.Timer1->isActive() && !form.Timer4->isActive());
-    QCOMPARE(form.Image1->Picture(), clean);
+    QVERIFY(!form.Find<QRadioButton>("RadioButton3")->isChecked());
+    QVERIFY(!form.Find<TPanel>("Panel5")->isHidden());
+    QVERIFY(!form.Find<QTimer>("Timer1")->isActive() && !form.Find<QTimer>("Timer4")->isActive());
+    QCOMPARE(form.Diagram()->Picture(), clean);
 
-    form.ScrollBar4->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    form.Find<TScrollBar>("ScrollBar4")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(form.Core.ScrollBar4->Position, -313);
-    QCOMPARE(form.Edit4->text(),
+    QCOMPARE(form.Find<QLineEdit>("Edit4")->text(),
              QString::number(qRound(-3.13 * 180 / double(Pi) + 180)) + QString::fromUtf8("°"));
-    form.ScrollBar3->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    form.Find<TScrollBar>("ScrollBar3")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     QCOMPARE(form.Core.ScrollBar3->Position, 41);
-    QCOMPARE(form.Edit3->text(), QString("0.41").replace('.', QLocale().decimalPoint()));
-    form.ScrollBar1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(form.Find<QLineEdit>("Edit3")->text(), QString("0.41").replace('.', QLocale().decimalPoint()));
+    form.Find<TScrollBar>("ScrollBar1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
     QCOMPARE(form.Core.ScrollBar1->Position, 89);
-    QCOMPARE(form.Edit1->text(), QString("89"));
+    QCOMPARE(form.Find<QLineEdit>("Edit1")->text(), QString("89"));
 
     // The frame the paint box draws shows where it lies in the core's scene.
     const auto silver = [&] {
-        const QImage scene = form.Panel1->Render();
+        const QImage scene = form.Scene()->Render();
         const core::TRect telescope = form.Core.Image2->Bounds();
         int count = 0;
         for (int y = 0; y < telescope.Top; ++y) {
@@ -348,12 +348,12 @@ void TestHandlers::optionsAndParametersShowInTheWidgets() {
         return count;
     };
     QCOMPARE(silver(), 0);
-    form.RadioButton1->click();
+    form.Find<QRadioButton>("RadioButton1")->click();
     QVERIFY(form.Core.RadioButton1->Checked && !form.Core.RadioButton2->Checked);
     QVERIFY(silver() > 200);
-    QCOMPARE(form.Panel1->Render().convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(form.Scene()->Render().convertToFormat(QImage::Format_RGB32),
              PictureImage(form.Core.Panel1->Surface()).convertToFormat(QImage::Format_RGB32));
-    form.RadioButton2->click();
+    form.Find<QRadioButton>("RadioButton2")->click();
     QVERIFY(!form.Core.RadioButton1->Checked);
     QCOMPARE(silver(), 0);
 }
@@ -362,31 +362,31 @@ void TestHandlers::optionsAndParametersShowInTheWidgets() {
 void TestHandlers::turnRunsOnItsTimers() {
     TShownWindow shown(false);
     TMainWindow& form = shown.form;
-    QCOMPARE(form.Timer2->interval(), 50);
-    QCOMPARE(form.Timer3->interval(), 50);
-    QCOMPARE(form.Timer2->interval(), form.Core.Timer2->Interval());
-    QCOMPARE(form.Timer3->interval(), form.Core.Timer3->Interval());
+    QCOMPARE(form.Find<QTimer>("Timer2")->interval(), 50);
+    QCOMPARE(form.Find<QTimer>("Timer3")->interval(), 50);
+    QCOMPARE(form.Find<QTimer>("Timer2")->interval(), form.Core.Timer2->Interval());
+    QCOMPARE(form.Find<QTimer>("Timer3")->interval(), form.Core.Timer3->Interval());
 
     QElapsedTimer clock;
     clock.start();
-    form.Button10->click();
-    QVERIFY(form.Timer2->isActive());
-    QVERIFY(form.Button10->isHidden());
-    QVERIFY(!form.Button11->isHidden() && !form.Button11->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button11->isEnabled(), 30000);
+    form.Find<QPushButton>("Button10")->click();
+    QVERIFY(form.Find<QTimer>("Timer2")->isActive());
+    QVERIFY(form.Find<QPushButton>("Button10")->isHidden());
+    QVERIFY(!form.Find<QPushButton>("Button11")->isHidden() && !form.Find<QPushButton>("Button11")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Find<QPushButton>("Button11")->isEnabled(), 30000);
     // 50 ticks, the first a full interval after the click.
     QVERIFY2(clock.elapsed() >= 49 * 50, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!form.Timer2->isActive());
+    QVERIFY(!form.Find<QTimer>("Timer2")->isActive());
     QVERIFY(form.Core.State.SceneRotated);
     QVERIFY((long double)form.Core.State.ViewAngle > Pi / 2);
     QVERIFY(std::fabs(form.Core.State.ViewAngle - 1.570796326794898) < 1e-15);
 
-    form.Button11->click();
-    QVERIFY(form.Timer3->isActive());
-    QVERIFY(form.Button11->isHidden());
-    QVERIFY(!form.Button10->isHidden() && !form.Button10->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Button10->isEnabled(), 30000);
-    QVERIFY(!form.Timer3->isActive());
+    form.Find<QPushButton>("Button11")->click();
+    QVERIFY(form.Find<QTimer>("Timer3")->isActive());
+    QVERIFY(form.Find<QPushButton>("Button11")->isHidden());
+    QVERIFY(!form.Find<QPushButton>("Button10")->isHidden() && !form.Find<QPushButton>("Button10")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Find<QPushButton>("Button10")->isEnabled(), 30000);
+    QVERIFY(!form.Find<QTimer>("Timer3")->isActive());
     QVERIFY(!form.Core.State.SceneRotated);
     QVERIFY(std::fabs(form.Core.State.ViewAngle - -0.03141592653589932) < 1e-15);
 }

@@ -90,8 +90,12 @@ int OrderInTable(const core::TLayoutRow& entry) {
 // The widget class each kind of the table is made as.
 const char* WidgetClass(const core::TLayoutRow& entry) {
     switch (entry.Kind) {
+    case core::TControlKind::Scene:
+        return "desktop::TSceneView";
+    case core::TControlKind::Diagram:
+        return "desktop::TDiagramView";
     case core::TControlKind::Panel:
-        return entry.Name == "Panel1" ? "desktop::TSceneView" : "TPanel";
+        return "TPanel";
     case core::TControlKind::Button:
         return "TButton";
     case core::TControlKind::ScrollBar:
@@ -105,7 +109,7 @@ const char* WidgetClass(const core::TLayoutRow& entry) {
     case core::TControlKind::Frame:
         return "TRectShape";
     case core::TControlKind::Image:
-        return entry.Name == "Image1" ? "desktop::TDiagramView" : "TImage";
+        return "TImage";
     case core::TControlKind::TrackBar:
         return "TTrackBar";
     default:
@@ -193,8 +197,8 @@ QImage ClientImage(const TMainWindow& form) {
 
 // The panels shown in a state of the window besides those shown at load.
 void EnterState(TMainWindow& form, const QString& state) {
-    form.Panel5->setVisible(state.contains(QLatin1String("ellipse")));
-    form.Panel3->setVisible(state.contains(QLatin1String("info")));
+    form.Find<TPanel>("Panel5")->setVisible(state.contains(QLatin1String("ellipse")));
+    form.Find<TPanel>("Panel3")->setVisible(state.contains(QLatin1String("info")));
 }
 
 } // namespace
@@ -325,7 +329,7 @@ void TestLayout::controls() {
         QCOMPARE(BackgroundOf(widget), ButtonFace());
     } else if (entry.Kind == core::TControlKind::Edit) {
         QCOMPARE(BackgroundOf(widget), QApplication::palette().color(QPalette::Base));
-    } else if (entry.Kind == core::TControlKind::Panel && entry.Name != "Panel1") {
+    } else if (entry.Kind == core::TControlKind::Panel) {
         QCOMPARE(BackgroundOf(widget),
                  entry.FillIsButtonFace ? ButtonFace() : ToQColor(*entry.Fill));
         QCOMPARE(qobject_cast<const TPanel*>(widget)->Bevel(),
@@ -399,7 +403,7 @@ void TestLayout::window() {
 // not (see CMakeLists.txt): the restored window lies wholly on the screen either way.
 void TestLayout::restoredAndMaximised() {
     TMainWindow form;
-    const QRect panel2 = form.Panel2->geometry();
+    const QRect panel2 = form.Find<TPanel>("Panel2")->geometry();
     ShowAndWait(form);
     QTRY_VERIFY(form.isMaximized());
     const QRect available = form.screen()->availableGeometry();
@@ -425,7 +429,7 @@ void TestLayout::restoredAndMaximised() {
                          scrollArea->horizontalScrollBar()->isVisible(),
                      form.width() < extent.width() || form.height() < extent.height());
     }
-    QCOMPARE(form.Panel2->geometry(), panel2);
+    QCOMPARE(form.Find<TPanel>("Panel2")->geometry(), panel2);
 }
 
 void TestLayout::fitRestoredBounds_data() {
@@ -459,11 +463,11 @@ void TestLayout::focusOpensOnStart() {
     TMainWindow form;
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button1);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Find<QPushButton>("Button1"));
     // So the first Space starts the animation.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(form.Timer1->isActive());
-    QVERIFY(form.Button3->isVisible());
+    QVERIFY(form.Find<QTimer>("Timer1")->isActive());
+    QVERIFY(form.Find<QPushButton>("Button3")->isVisible());
 }
 
 void TestLayout::focusStaysWithTheButtonInItsPlace_data() {
@@ -484,18 +488,18 @@ void TestLayout::focusStaysWithTheButtonInItsPlace() {
     QFETCH(QString, pressed);
     QFETCH(QString, expected);
     TMainWindow form;
-    for (QTimer* timer : {form.Timer1, form.Timer2, form.Timer3, form.Timer4}) {
+    for (QTimer* timer : {form.Find<QTimer>("Timer1"), form.Find<QTimer>("Timer2"), form.Find<QTimer>("Timer3"), form.Find<QTimer>("Timer4")}) {
         timer->setInterval(1000000);
     }
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(form.Activated());
-    form.Button1->click();
+    form.Find<QPushButton>("Button1")->click();
     if (pressed == QLatin1String("Button7")) {
-        form.Button3->click();
+        form.Find<QPushButton>("Button3")->click();
     } else if (pressed == QLatin1String("Button11")) {
-        form.Button10->click();
-        while (form.Timer2->isActive()) {
+        form.Find<QPushButton>("Button10")->click();
+        while (form.Find<QTimer>("Timer2")->isActive()) {
             form.Run(&core::TForm1::Timer2Timer);
         }
     }
@@ -526,18 +530,18 @@ void TestLayout::returnPressesAButton() {
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_VERIFY(form.Activated());
     int clicks = 0;
-    connect(form.Button8, &QPushButton::clicked, this, [&] { ++clicks; });
-    form.Button8->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button8);
-    QTest::keyClick(form.Button8, Qt::Key(key & ~Qt::KeyboardModifierMask),
+    connect(form.Find<QPushButton>("Button8"), &QPushButton::clicked, this, [&] { ++clicks; });
+    form.Find<QPushButton>("Button8")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Find<QPushButton>("Button8"));
+    QTest::keyClick(form.Find<QPushButton>("Button8"), Qt::Key(key & ~Qt::KeyboardModifierMask),
                     Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     QCOMPARE(clicks, 1);
-    QVERIFY(form.Panel3->isVisible());
+    QVERIFY(form.Find<TPanel>("Panel3")->isVisible());
     // A held key presses once.
     if (key != Qt::Key_Space) {
         QKeyEvent repeat(QEvent::KeyPress, key & ~Qt::KeyboardModifierMask,
                          Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask), QString(), true);
-        QApplication::sendEvent(form.Button8, &repeat);
+        QApplication::sendEvent(form.Find<QPushButton>("Button8"), &repeat);
         QCOMPARE(clicks, 1);
     }
 }
@@ -586,8 +590,8 @@ void TestLayout::focusFrame() {
         }
         return std::pair(framed, all);
     };
-    form.Button8->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button8);
+    form.Find<QPushButton>("Button8")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Find<QPushButton>("Button8"));
     const auto [before, all] = ring(ClientImage(form));
     QVERIFY2(before < all, qPrintable(QString("%1 of %2").arg(before).arg(all)));
     control->setFocus(Qt::TabFocusReason);
@@ -601,7 +605,7 @@ void TestLayout::thumbEdge() {
     TMainWindow form;
     ShowAndWait(form);
     const QImage image = ClientImage(form);
-    for (TScrollBar* bar : {form.ScrollBar1, form.ScrollBar2}) {
+    for (TScrollBar* bar : {form.Find<TScrollBar>("ScrollBar1"), form.Find<TScrollBar>("ScrollBar2")}) {
         const QRect thumb(bar->mapTo(form.ClientArea(), bar->ThumbRect().topLeft()),
                           bar->ThumbRect().size());
         QVERIFY(thumb.width() > 10);
@@ -688,12 +692,12 @@ void TestLayout::tabOrder() {
     ShowAndWait(form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (frameVisible) {
-        QTest::mouseClick(form.RadioButton1, Qt::LeftButton, {}, QPoint(8, 8));
-        QVERIFY(form.RadioButton1->isChecked());
+        QTest::mouseClick(form.Find<QRadioButton>("RadioButton1"), Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(form.Find<QRadioButton>("RadioButton1")->isChecked());
     }
     EnterState(form, state);
-    form.Button1->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), form.Button1);
+    form.Find<QPushButton>("Button1")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), form.Find<QPushButton>("Button1"));
 
     QStringList visited = {QApplication::focusWidget()->objectName()};
     while (visited.size() < expected.size()) {
@@ -705,7 +709,7 @@ void TestLayout::tabOrder() {
 
 void TestLayout::trackBar() {
     TMainWindow form;
-    TTrackBar* bar = form.TrackBar1;
+    TTrackBar* bar = form.Find<TTrackBar>("TrackBar1");
     QCOMPARE(bar->orientation(), Qt::Vertical);
     QCOMPARE(bar->minimum(), 1);
     QCOMPARE(bar->maximum(), 5);
@@ -758,7 +762,7 @@ void TestLayout::trackBarChange() {
     QFETCH(int, minimumChanges);
     TMainWindow form;
     ShowAndWait(form);
-    TTrackBar* bar = form.TrackBar1;
+    TTrackBar* bar = form.Find<TTrackBar>("TrackBar1");
     bar->setValue(start);
     QList<int> seen; // the position each Change finds
     connect(bar, &TTrackBar::Change, this, [&] { seen << bar->value(); });
@@ -853,7 +857,7 @@ void TestLayout::scrollBarKeys() {
     QFETCH(int, expected);
     TMainWindow form;
     ShowAndWait(form);
-    TScrollBar* bar = form.ScrollBar2;
+    TScrollBar* bar = form.Find<TScrollBar>("ScrollBar2");
     QCOMPARE(bar->value(), core::LayoutOf("ScrollBar2").Position);
     QTest::keyClick(bar, Qt::Key(key));
     QCOMPARE(bar->value(), expected);
@@ -864,7 +868,7 @@ void TestLayout::scrollBarKeys() {
 void TestLayout::toolkitTextsAreGerman() {
     QVERIFY2(InstallGermanToolkitTexts(), "Qt's German translation is not installed");
     TMainWindow form;
-    std::unique_ptr<QMenu> editMenu(form.Edit1->createStandardContextMenu());
+    std::unique_ptr<QMenu> editMenu(form.Find<QLineEdit>("Edit1")->createStandardContextMenu());
     QStringList editTexts;
     for (const QAction* action : editMenu->actions()) {
         editTexts << action->text().section(QLatin1Char('\t'), 0, 0);

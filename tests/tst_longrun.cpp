@@ -70,7 +70,7 @@ TMemory MemoryNow() {
 
 // "sichtbar" when the frame is hidden, "unsichtbar" when it is shown.
 void ToggleFrame(TMainWindow& form) {
-    (form.RadioButton1->isChecked() ? form.RadioButton2 : form.RadioButton1)->click();
+    (form.Find<QRadioButton>("RadioButton1")->isChecked() ? form.Find<QRadioButton>("RadioButton2") : form.Find<QRadioButton>("RadioButton1"))->click();
 }
 
 enum class Event {
@@ -95,7 +95,7 @@ public:
     // Runs the ticks and reports the first fault, if any, as a message; empty when none.
     QString Run(int ticks) {
         if (Kind == OrbitKind::Ellipse) {
-            Form.RadioButton4->click();
+            Form.Find<QRadioButton>("RadioButton4")->click();
         }
         ShowEveryText();
         Form.Run(&core::TForm1::Button1Click);
@@ -136,10 +136,10 @@ private:
     // is taken once over its range and back, so each text it can show is drawn before the
     // memory is measured.
     void ShowEveryText() {
-        for (QAbstractSlider* bar : {static_cast<QAbstractSlider*>(Form.ScrollBar1),
-                                     static_cast<QAbstractSlider*>(Form.ScrollBar2),
-                                     static_cast<QAbstractSlider*>(Form.ScrollBar3),
-                                     static_cast<QAbstractSlider*>(Form.ScrollBar4)}) {
+        for (QAbstractSlider* bar : {static_cast<QAbstractSlider*>(Form.Find<TScrollBar>("ScrollBar1")),
+                                     static_cast<QAbstractSlider*>(Form.Find<TScrollBar>("ScrollBar2")),
+                                     static_cast<QAbstractSlider*>(Form.Find<TScrollBar>("ScrollBar3")),
+                                     static_cast<QAbstractSlider*>(Form.Find<TScrollBar>("ScrollBar4"))}) {
             const int start = bar->value();
             while (bar->value() > bar->minimum()) {
                 bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -176,19 +176,19 @@ private:
         ++EventCounts[int(event)];
         switch (event) {
         case Event::Inclination:
-            Step(Form.ScrollBar1);
+            Step(Form.Find<TScrollBar>("ScrollBar1"));
             break;
         case Event::Mass:
-            Step(Form.ScrollBar2);
+            Step(Form.Find<TScrollBar>("ScrollBar2"));
             break;
         case Event::Eccentricity:
-            Step(Form.ScrollBar3);
+            Step(Form.Find<TScrollBar>("ScrollBar3"));
             break;
         case Event::Periastron:
-            Step(Form.ScrollBar4);
+            Step(Form.Find<TScrollBar>("ScrollBar4"));
             break;
         case Event::Scale:
-            Step(Form.TrackBar1);
+            Step(Form.Find<TTrackBar>("TrackBar1"));
             break;
         case Event::FrameToggle:
             ToggleFrame(Form);
@@ -208,7 +208,7 @@ private:
             const int changes = 1 + int(Random.bounded(40));
             for (int i = 0; i < changes; ++i) {
                 if (Random.bounded(2) == 0) {
-                    Step(Form.ScrollBar2);
+                    Step(Form.Find<TScrollBar>("ScrollBar2"));
                 } else {
                     ToggleFrame(Form);
                 }
@@ -218,11 +218,11 @@ private:
         }
         case Event::SwitchKindAndBack:
             if (Kind == OrbitKind::Circle) {
-                Form.RadioButton4->click();
-                Form.RadioButton3->click();
+                Form.Find<QRadioButton>("RadioButton4")->click();
+                Form.Find<QRadioButton>("RadioButton3")->click();
             } else {
-                Form.RadioButton3->click();
-                Form.RadioButton4->click();
+                Form.Find<QRadioButton>("RadioButton3")->click();
+                Form.Find<QRadioButton>("RadioButton4")->click();
             }
             Form.Run(&core::TForm1::Button7Click);
             break;
@@ -320,7 +320,7 @@ void TestLongRun::excursionsEndWithTheNextTick() {
     form.show();
     QVERIFY(QTest::qWaitFor([&] { return form.Activated(); }, 10000));
     // Every tick is called here.
-    for (QTimer* timer : {form.Timer1, form.Timer4}) {
+    for (QTimer* timer : {form.Find<QTimer>("Timer1"), form.Find<QTimer>("Timer4")}) {
         timer->setInterval(100000000);
     }
     core::TForm1& core = form.Core;
@@ -332,7 +332,7 @@ void TestLongRun::excursionsEndWithTheNextTick() {
     }
     form.Run(&core::TForm1::Button3Click);
     for (int change = 0; change < 6; ++change) {
-        form.ScrollBar2->triggerAction(change % 2 == 0 ? QAbstractSlider::SliderSingleStepAdd
+        form.Find<TScrollBar>("ScrollBar2")->triggerAction(change % 2 == 0 ? QAbstractSlider::SliderSingleStepAdd
                                                        : QAbstractSlider::SliderSingleStepSub);
     }
     QVERIFY2(core.State.Phase > PhaseLimitL, "the mass changes did not pass the end");
@@ -341,7 +341,7 @@ void TestLongRun::excursionsEndWithTheNextTick() {
     QCOMPARE(double(core.State.Phase), 0.0);
     QVERIFY(core.Image1->Pen == origin);
 
-    form.RadioButton4->click();
+    form.Find<QRadioButton>("RadioButton4")->click();
     QVERIFY(core.RadioButton4->Checked);
     form.Run(&core::TForm1::Button1Click);
     form.Run(&core::TForm1::Button3Click);
@@ -367,7 +367,7 @@ void TestLongRun::millionTicks() {
     QVERIFY(QTest::qWaitFor([&] { return form->Activated(); }, 10000));
     // Every tick, orbit or turn, is called here; the timers may run but reach no handler.
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QTimer* timer : {form->Timer1, form->Timer2, form->Timer3, form->Timer4}) {
+    for (QTimer* timer : {form->Find<QTimer>("Timer1"), form->Find<QTimer>("Timer2"), form->Find<QTimer>("Timer3"), form->Find<QTimer>("Timer4")}) {
         timer->setInterval(100000000);
         blockers.push_back(std::make_unique<QSignalBlocker>(timer));
     }

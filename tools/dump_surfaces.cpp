@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the core without any toolkit through a list of handlers, as a front end would (each
-// followed by the scene's repaint), and writes the scene and the diagram as PPM pictures. The
-// browser edition's tests compare its canvases with these.
-//   dump-surfaces DIR [Handler | Handler*COUNT | Control=POSITION | Control!] ...
-// Control=POSITION sets a scroll bar's or the track bar's position; Control! checks a radio
-// button. Handlers run on the window shown and activated as at start-up.
+// A front end that only records: runs the core without any toolkit through a list of inputs,
+// each followed by taking its changes as a front end would, and writes the scene and the
+// diagram as PPM pictures. The browser edition's tests compare its canvases with these.
+//   dump-surfaces DIR [Control | Control*COUNT | Control=POSITION] ...
+// Control clicks a button or a radio button, or ticks a timer (COUNT times); Control=POSITION
+// moves a scroll bar or the track bar there. The window is shown and activated as at start-up.
 #include "form.h"
 
 #include <cstdio>
@@ -17,10 +17,10 @@ namespace {
 
 class TFrontEnd : public core::TFrontEnd {
 public:
-    core::TScene* Scene = nullptr;
+    core::TForm1* Form = nullptr;
     void ProcessPendingEvents() override {
-        if (Scene != nullptr) {
-            Scene->Flush();
+        if (Form != nullptr) {
+            Form->TakeChanges();
         }
     }
     bool PutPictureOnClipboard(const core::TSurface&) override { return true; }
@@ -46,48 +46,42 @@ bool WritePpm(const std::string& path, const core::TSurface& surface) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr
-            << "usage: dump-surfaces DIR [Handler|Handler*COUNT|Control=POSITION|Control!]...\n";
+        std::cerr << "usage: dump-surfaces DIR [Control|Control*COUNT|Control=POSITION]...\n";
         return 2;
     }
     TFrontEnd frontEnd;
     core::TForm1 form(frontEnd);
-    frontEnd.Scene = form.Panel1;
     form.Panel1->Shown();
+    frontEnd.Form = &form;
     form.Activate();
-    form.Panel1->Flush();
+    form.TakeChanges();
     for (int i = 2; i < argc; ++i) {
         std::string step = argv[i];
-        if (const auto equals = step.find('='); equals != std::string::npos) {
-            core::TControl* control = form.Control(step.substr(0, equals));
-            if (control == nullptr) {
-                std::cerr << "no control " << step << '\n';
-                return 2;
-            }
-            control->Position = std::atoi(step.c_str() + equals + 1);
-            continue;
-        }
-        if (!step.empty() && step.back() == '!') {
-            core::TControl* control = form.Control(step.substr(0, step.size() - 1));
-            if (control == nullptr || !form.CheckRadio(*control)) {
-                std::cerr << "cannot check " << step << '\n';
-                return 2;
-            }
-            continue;
-        }
+        int position = 0;
         int count = 1;
-        if (const auto star = step.find('*'); star != std::string::npos) {
+        const auto equals = step.find('=');
+        if (equals != std::string::npos) {
+            position = std::atoi(step.c_str() + equals + 1);
+            step.resize(equals);
+        } else if (const auto star = step.find('*'); star != std::string::npos) {
             count = std::atoi(step.c_str() + star + 1);
             step.resize(star);
         }
-        const core::THandler handler = core::HandlerNamed(step);
-        if (handler == nullptr) {
-            std::cerr << "no handler " << step << '\n';
+        const int control = core::LayoutIndex(step);
+        const core::TControl* input = form.ControlAt(control);
+        if (input == nullptr) {
+            std::cerr << "no control " << step << '\n';
             return 2;
         }
         for (int n = 0; n < count; ++n) {
-            (form.*handler)();
-            form.Panel1->Flush();
+            const bool ran = equals != std::string::npos ? form.Move(control, position)
+                             : input->Row.Kind == core::TControlKind::Timer ? form.Tick(control)
+                                                                            : form.Click(control);
+            if (!ran && input->Row.Kind != core::TControlKind::Radio) {
+                std::cerr << "no handler ran for " << argv[i] << '\n';
+                return 2;
+            }
+            form.TakeChanges();
         }
     }
     const std::string dir = argv[1];

@@ -99,12 +99,21 @@ TEST_CASE(tableHoldsTheWindowAndItsControls) {
     CHECK_EQ(rows.front().Caption.value(), std::string("Exoplaneten  -  Sternpendelsmethode"));
     // The window's 52 controls, each once, each child after its parent.
     CHECK_EQ(rows.size(), std::size_t(53));
+    // One scene and one diagram, which the front ends find by their kinds.
+    CHECK_EQ(OnlyRowOf(TControlKind::Scene).Name, std::string("Panel1"));
+    CHECK_EQ(OnlyRowOf(TControlKind::Diagram).Name, std::string("Image1"));
     std::set<std::string> names;
     for (const TLayoutRow& entry : rows) {
         CHECK_MSG(names.insert(entry.Name).second, entry.Name);
         if (entry.Kind != TControlKind::Form) {
             const TControlKind parent = LayoutOf(entry.Parent).Kind;
-            CHECK_MSG(parent == TControlKind::Form || parent == TControlKind::Panel, entry.Name);
+            // Only the scene holds the children it draws into its surface.
+            const bool drawn = entry.Kind == TControlKind::Shape ||
+                               entry.Kind == TControlKind::PaintBox ||
+                               (entry.Kind == TControlKind::Image && parent == TControlKind::Scene);
+            CHECK_MSG(drawn ? parent == TControlKind::Scene
+                            : parent == TControlKind::Form || parent == TControlKind::Panel,
+                      entry.Name);
         }
         if (!entry.Picture.empty()) {
             CHECK_MSG(PictureNamed(entry.Picture) != nullptr, entry.Picture);

@@ -17,7 +17,7 @@ struct TShownWindow {
         form.show();
         QVERIFY(QTest::qWaitFor([this] { return form.Activated(); }, 10000));
         if (ticksByHand) {
-            for (QTimer* timer : {form.Timer1, form.Timer2, form.Timer3, form.Timer4}) {
+            for (QTimer* timer : {form.Find<QTimer>("Timer1"), form.Find<QTimer>("Timer2"), form.Find<QTimer>("Timer3"), form.Find<QTimer>("Timer4")}) {
                 timer->setInterval(1000000);
             }
         }

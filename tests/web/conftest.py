@@ -45,7 +45,7 @@ def read_ppm(path):
 
 
 class Core:
-    """The core run natively through a list of handlers (tools/dump-surfaces)."""
+    """The core run natively through a list of inputs (tools/dump-surfaces)."""
 
     def __init__(self, tool):
         self.tool = tool

@@ -157,7 +157,7 @@ def test_a_run_draws_the_formulas_curve_and_is_the_cores(page, core):
         assert near and min(near) <= y <= max(near), (x, y)
     assert max(x for x, _ in curve) == points[-1][0]
     # The whole window's pictures are those of the core after the same handlers.
-    scene, diagram = core.run("Button1Click", f"Timer1Timer*{ticks}", "Button3Click")
+    scene, diagram = core.run("Button1", f"Timer1*{ticks}", "Button3")
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(drawn, diagram) == (0, None)
 
@@ -203,14 +203,14 @@ def test_the_turn_and_back_are_the_cores(page, core):
     page.wait("return !window.sternpendel.mirrors.get('Timer2').interval")
     forward = page.count("Timer2Timer")
     assert forward > 40
-    scene, _ = core.run("Button10Click", f"Timer2Timer*{forward}")
+    scene, _ = core.run("Button10", f"Timer2*{forward}")
     assert differing(page.canvas("scene"), scene) == (0, None)
     page.click_control("Button11")
     page.wait("return window.sternpendel.mirrors.get('Button10').visible"
               " && window.sternpendel.mirrors.get('Button10').enabled")
     page.wait("return !window.sternpendel.mirrors.get('Timer3').interval")
     back = page.count("Timer3Timer")
-    scene, _ = core.run("Button10Click", f"Timer2Timer*{forward}", "Button11Click", f"Timer3Timer*{back}")
+    scene, _ = core.run("Button10", f"Timer2*{forward}", "Button11", f"Timer3*{back}")
     assert differing(page.canvas("scene"), scene) == (0, None)
 
 
@@ -223,8 +223,8 @@ def test_the_ellipse_is_the_cores(page, core):
     page.click_control("Button3")
     ticks = page.count("Timer4Timer")
     assert page.count("Timer1Timer") == 0
-    scene, diagram = core.run("RadioButton4!", "RadioButton4Click", "Button1Click",
-                              f"Timer4Timer*{ticks}", "Button3Click")
+    scene, diagram = core.run("RadioButton4", "Button1",
+                              f"Timer4*{ticks}", "Button3")
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
     # The checked one clicked again raises nothing.
@@ -267,7 +267,7 @@ KEYS = {"ArrowLeft": (37, -1), "ArrowRight": (39, 1), "PageUp": (33, -1), "PageD
                                          ("ScrollBar3", True), ("ScrollBar4", True)])
 def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
     lowest, highest, position = layout.control(bar).range
-    steps = ["RadioButton4!", "RadioButton4Click"] if ellipse else []
+    steps = ["RadioButton4"] if ellipse else []
     if ellipse:
         page.click_control("RadioButton4")
     page.js("document.getElementById(arguments[0]).focus()", bar)
@@ -278,9 +278,9 @@ def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
         page.key(key, keycode=code)
         if target != position:
             position = target
-            steps += [f"{bar}={position}", f"{bar}Change"]
+            steps.append(f"{bar}={position}")
         assert page.state(bar)["now"] == str(position), key
-    assert page.count(f"{bar}Change") == sum(1 for s in steps if s == f"{bar}Change")
+    assert page.count(f"{bar}Change") == sum(1 for s in steps if s.startswith(f"{bar}="))
     scene, diagram = core.run(*steps)
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
@@ -290,11 +290,11 @@ def test_radio_pair_by_arrow_keys_draws_the_frame(page, core):
     page.js("document.getElementById('RadioButton2').querySelector('input').focus()")
     page.key("ArrowUp", keycode=38)
     assert page.count("RadioButton1Click") == 1 and page.count("RadioButton2Click") == 0
-    scene, _ = core.run("RadioButton1!", "RadioButton1Click")
+    scene, _ = core.run("RadioButton1")
     assert differing(page.canvas("scene"), scene) == (0, None)
     page.key("ArrowDown", keycode=40)
     assert page.count("RadioButton2Click") == 1
-    scene, _ = core.run("RadioButton1!", "RadioButton1Click", "RadioButton2!", "RadioButton2Click")
+    scene, _ = core.run("RadioButton1", "RadioButton2")
     assert differing(page.canvas("scene"), scene) == (0, None)
 
 
@@ -319,7 +319,7 @@ def test_dragging_a_thumb_runs_the_handler_for_every_position(page, core, touch)
     assert position > 20
     assert page.state("Edit2")["text"] == str(position)
     assert page.count("ScrollBar2Change") == position - 10
-    steps = [s for p in range(11, position + 1) for s in (f"ScrollBar2={p}", "ScrollBar2Change")]
+    steps = [f"ScrollBar2={p}" for p in range(11, position + 1)]
     scene, _ = core.run(*steps)
     assert differing(page.canvas("scene"), scene) == (0, None)
 
@@ -538,12 +538,12 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
     page.js("document.getElementById('Button1').focus()")
     page.key("Enter", keycode=13)
     run_for(page, 5)
-    assert page.count("Button1Click") == 1
+    assert page.count("Button1") == 1
     page.js("document.getElementById('Button3').focus()")
     page.cdp("Input.dispatchKeyEvent", type="keyDown", key=" ", code="Space", text=" ",
              windowsVirtualKeyCode=32)
     page.cdp("Input.dispatchKeyEvent", type="keyUp", key=" ", code="Space", windowsVirtualKeyCode=32)
-    assert page.count("Button3Click") == 1
+    assert page.count("Button3") == 1
     # "Stop" hid itself with the focus: "Weiter", in its place, has it now.
     assert page.js("return document.activeElement.id") == "Button7"
     # A held Return clicks once.
@@ -551,7 +551,7 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
         page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter",
                  windowsVirtualKeyCode=13, autoRepeat=repeat)
     page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
-    assert page.count("Button7Click") == 1
+    assert page.count("Button7") == 1
     assert page.js("return document.activeElement.id") == "Button3"
 
 
