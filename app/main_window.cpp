@@ -24,7 +24,9 @@ TMainWindow::TMainWindow(QWidget* parent)
     SceneView->installEventFilter(this);
 }
 
-TMainWindow::~TMainWindow() = default;
+TMainWindow::~TMainWindow() {
+    disconnect(FocusWatch);
+}
 
 bool TMainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {

@@ -101,6 +101,8 @@ private:
     desktop::TDiagramView* DiagramView = nullptr;
     // While the core's changes are applied, the widgets' own signals are not input.
     bool Applying = false;
+    // Ended with the window: the widgets it destroys hand the focus on after it is gone.
+    QMetaObject::Connection FocusWatch;
 
     QScrollArea* ScrollArea = nullptr;
     QWidget* Client = nullptr;

@@ -464,7 +464,7 @@ void TMainWindow::BindEvents() {
             });
         }
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    FocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!Applying && now != nullptr && isAncestorOf(now)) {
             Core.Focus(RowOf(now));
         }
