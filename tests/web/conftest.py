@@ -23,7 +23,7 @@ TIMEOUT = 30
 
 def pytest_addoption(parser):
     parser.addoption("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
-    parser.addoption("--core-dump", default=str(ROOT / "build" / "tools" / "dump-surfaces"))
+    parser.addoption("--core-dump", default=str(ROOT / "build" / "tests" / "web" / "dump-surfaces"))
 
 
 # --- the layout table, read through the end-to-end harness's module: one reading of its rows ---
@@ -45,7 +45,7 @@ def read_ppm(path):
 
 
 class Core:
-    """The core run natively through a list of inputs (tools/dump-surfaces)."""
+    """The core run natively through a list of inputs (tests/web/dump_surfaces.cpp)."""
 
     def __init__(self, tool):
         self.tool = tool
