@@ -15,7 +15,7 @@ TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "co
 COLUMNS = ("name", "kind", "parent", "left", "top", "width", "height", "caption", "font", "fill", "ink",
            "state", "tab", "range", "picture")
 KINDS = {"form", "panel", "button", "scrollbar", "edit", "label", "radio", "shape", "frame", "paintbox",
-         "image", "trackbar", "timer"}
+         "image", "trackbar", "timer", "scene", "diagram"}
 FONTS = {"bold13", "regular13", "window"}
 STATES = {"hidden", "checked", "readonly", "flat", "fittext"}
 RANGED = {"scrollbar", "trackbar"}
