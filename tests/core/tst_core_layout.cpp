@@ -104,7 +104,9 @@ TEST_CASE(tableHoldsTheWindowAndItsControls) {
         CHECK_MSG(names.insert(entry.Name).second, entry.Name);
         if (entry.Kind != TControlKind::Form) {
             const TControlKind parent = LayoutOf(entry.Parent).Kind;
-            CHECK_MSG(parent == TControlKind::Form || parent == TControlKind::Panel, entry.Name);
+            CHECK_MSG(parent == TControlKind::Form || parent == TControlKind::Panel ||
+                          parent == TControlKind::Scene,
+                      entry.Name);
         }
         if (!entry.Picture.empty()) {
             CHECK_MSG(PictureNamed(entry.Picture) != nullptr, entry.Picture);
