@@ -125,7 +125,7 @@ web: wasm-configure
 # a second build in a tree while the first runs would race it.
 web-test: wasm build
 	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
-	  --core-dump=$(abspath $(BUILD))/tools/dump-surfaces
+	  --core-dump=$(abspath $(BUILD))/tests/web/dump-surfaces
 
 # The browser edition's figures from its own harness (medians).
 bench-web: web

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The browser edition's figures, from its own harness in headless Chromium: the time from
-opening the file to the first drawn scene, a whole orbit tick with its drawing (the handler,
-reading back the controls' state and putting the changed pixels on the canvases), and the
-file's size. Each figure is the median of its repetitions."""
+opening the file to the first drawn scene, a whole orbit tick with its drawing (the tick, taking
+the core's changes and putting the dirty areas on the canvases), and the file's size. Each
+figure is the median of its repetitions. The figures come through the page's test hook."""
 import argparse
 import os
 import pathlib
@@ -44,18 +44,22 @@ def main():
         first_scene, ticks = [], []
         for _ in range(args.loads):
             page.open()
-            first_scene.append(page.js("return window.sternpendel.perf.firstScene"))
+            first_scene.append(page.js("return window.sternpendelTestHook.perf.firstScene"))
             page.js("document.getElementById('Button1').click()")
             time.sleep(args.run_seconds)
             page.js("document.getElementById('Button3').click()")
-            ticks.extend(page.js("return window.sternpendel.perf.ticks"))
-        # The same ticks back to back, in batches, past the timer's resolution.
+            ticks.extend(page.js("return window.sternpendelTestHook.perf.times['Timer1:tick']"))
+        # The same ticks back to back, in batches, past the timer's resolution: on a page of its
+        # own, started, so that each of them steps the orbit.
+        page.open()
+        page.js("document.getElementById('Button1').click()")
         batches = page.js(
-            "const out = [];"
+            "const out = [], hook = window.sternpendelTestHook;"
             "for (let b = 0; b < 25; ++b) { const t = performance.now();"
-            "  for (let i = 0; i < 200; ++i) window.sternpendel.run('Timer1Timer');"
+            "  for (let i = 0; i < 200; ++i) if (!hook.send('Timer1', 'tick')) return null;"
             "  out.push((performance.now() - t) / 200); }"
             "return out;")
+        assert batches is not None, "a tick of the running orbit ran no handler"
         driver.get("about:blank")
     finally:
         driver.quit()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The browser front end's half in WebAssembly: the core's window behind a few plain C exports
-// that the page's script calls, and TFrontEnd answered by calls back into that script.
+// The browser front end's half in WebAssembly: the core's window behind plain C exports that
+// the page's modules call, by the protocol of protocol.h. Input goes in by a control's row of
+// the layout table; the changes come out as one flat block of int32 words that the page
+// reads through its views of the memory, no text format in between. TFrontEnd is answered by
+// calls into the page's front-end object, handed to the module when it is created.
 #include "form.h"
 #include "layout.h"
 #include "pictures.h"
@@ -12,17 +15,50 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-// The page's script shows what changed; it is called while a handler waits for it.
-EM_JS(void, PageShowPending, (), { Module.showPending(); });
+// The page applies the changes so far while a handler waits for it.
+EM_JS(void, PageApplyPending, (), { Module.frontEnd.applyPending(); });
 // Starts the asynchronous clipboard write; false where the browser has no such clipboard.
 EM_JS(int, PageStartClipboard, (const std::uint8_t* rgba, int width, int height),
-      { return Module.startClipboard(rgba, width, height) ? 1 : 0; });
-EM_JS(void, PageShowError, (const char* text), { Module.showError(UTF8ToString(text)); });
-EM_JS(void, PageClose, (), { Module.closeWindow(); });
+      { return Module.frontEnd.startClipboard(rgba, width, height) ? 1 : 0; });
+EM_JS(void, PageShowError, (const char* text, int length),
+      { Module.frontEnd.showError(UTF8ToString(text, length)); });
+EM_JS(void, PageClose, (), { Module.frontEnd.closeWindow(); });
+
+// The change block, in int32 words. The page takes the header's and a record's size from the
+// block itself, so that only the order of the fields is shared with web/mirror.js.
+enum THeader : int {
+    HeaderWords,
+    RecordWords,
+    ControlCount,
+    FocusRow,    // -1: the focus stays
+    TextBytes,   // the address of the UTF-8 texts the records point into
+    DiagramLeft, // the diagram's dirty rectangle; width 0 where it has none
+    DiagramTop,
+    DiagramWidth,
+    DiagramHeight,
+    SceneCount, // the scene's dirty rectangles that follow, left, top, width, height each
+    SceneAreas,
+};
+constexpr int MaxSceneAreas = int(std::tuple_size_v<decltype(core::TScene::TDirtyAreas::Areas)>);
+constexpr int HeaderSize = SceneAreas + 4 * MaxSceneAreas;
+
+// One control's change, at HeaderSize + i * RecordSize.
+enum TRecord : int {
+    Row,
+    Bits, // TChangeBits
+    Visible,
+    Enabled,
+    Checked,
+    Position,
+    TextOffset, // into the texts
+    TextLength, // 0 but with ChangeText
+    RecordSize,
+};
 
 // A surface's pixels as the canvas wants them: bytes R, G, B, A.
 void ToRgba(const core::TSurface& surface, const core::TRect& area,
@@ -49,14 +85,13 @@ void ToRgba(const core::TSurface& surface, const core::TRect& area,
 
 class TWebFrontEnd : public core::TFrontEnd {
 public:
-    void ProcessPendingEvents() override { PageShowPending(); }
+    void ProcessPendingEvents() override { PageApplyPending(); }
     bool PutPictureOnClipboard(const core::TSurface& picture) override {
         ToRgba(picture, picture.Rect(), Clipboard);
         return PageStartClipboard(Clipboard.data(), picture.Width(), picture.Height()) != 0;
     }
     void ShowClipboardError(std::string_view text) override {
-        const std::string copy(text);
-        PageShowError(copy.c_str());
+        PageShowError(text.data(), int(text.size()));
     }
     void CloseWindow() override { PageClose(); }
 
@@ -66,11 +101,13 @@ private:
 
 TWebFrontEnd FrontEnd;
 std::unique_ptr<core::TForm1> Form;
-std::string Text; // the last JSON answer
+std::string Json; // the layout, read once
+std::vector<std::int32_t> Block;
+std::string Texts;
 std::vector<std::uint8_t> SceneRgba;
 std::vector<std::uint8_t> DiagramRgba;
 std::vector<std::uint8_t> PictureRgba;
-int Dirty[1 + 4 * 9];
+int PictureSize[2];
 
 void Quoted(std::string& out, std::string_view text) {
     out += '"';
@@ -127,6 +164,10 @@ const char* KindName(core::TControlKind kind) {
         return "trackbar";
     case core::TControlKind::Timer:
         return "timer";
+    case core::TControlKind::Scene:
+        return "scene";
+    case core::TControlKind::Diagram:
+        return "diagram";
     }
     return "";
 }
@@ -146,168 +187,172 @@ void Flag(std::string& out, const char* name, bool value) {
     out += value ? "true," : "false,";
 }
 
-int* TakeDirty(const std::vector<core::TRect>& areas) {
-    Dirty[0] = 0;
-    for (const core::TRect& area : areas) {
-        if (area.IsEmpty() || Dirty[0] == 9) {
-            continue;
-        }
-        int* out = Dirty + 1 + 4 * Dirty[0]++;
-        out[0] = area.Left;
-        out[1] = area.Top;
-        out[2] = area.Width;
-        out[3] = area.Height;
-    }
-    return Dirty;
+void PutRect(std::int32_t* out, const core::TRect& area) {
+    out[0] = area.Left;
+    out[1] = area.Top;
+    out[2] = area.Width;
+    out[3] = area.Height;
 }
 
 } // namespace
 
 extern "C" {
 
-// The layout table as JSON: every row, the tab chain and the window box.
+// The layout table as JSON, read once at start: every row (a control's row number is its index
+// there), the tab chain and the window box.
 EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
-    Text = "{\"controls\":[";
+    std::string& text = Json;
+    text = "{\"controls\":[";
     bool first = true;
     for (const core::TLayoutRow& entry : core::Layout()) {
         if (!first) {
-            Text += ',';
+            text += ',';
         }
         first = false;
-        Text += "{\"name\":";
-        Quoted(Text, entry.Name);
-        Text += ",\"kind\":\"";
-        Text += KindName(entry.Kind);
-        Text += "\",\"parent\":";
-        Quoted(Text, entry.Parent);
-        Text += ',';
-        Field(Text, "left", entry.Bounds.Left);
-        Field(Text, "top", entry.Bounds.Top);
-        Field(Text, "width", entry.Bounds.Width);
-        Field(Text, "height", entry.Bounds.Height);
-        Text += "\"caption\":";
+        text += "{\"name\":";
+        Quoted(text, entry.Name);
+        text += ",\"kind\":\"";
+        text += KindName(entry.Kind);
+        text += "\",\"parent\":";
+        Quoted(text, entry.Parent);
+        text += ',';
+        Field(text, "left", entry.Bounds.Left);
+        Field(text, "top", entry.Bounds.Top);
+        Field(text, "width", entry.Bounds.Width);
+        Field(text, "height", entry.Bounds.Height);
+        text += "\"caption\":";
         if (entry.Caption) {
-            Quoted(Text, *entry.Caption);
+            Quoted(text, *entry.Caption);
         } else {
-            Text += "null";
+            text += "null";
         }
         const core::TFontSize font = core::FontOf(entry.Font);
-        Text += ',';
-        Field(Text, "fontPixels", font.PixelHeight);
-        Flag(Text, "bold", font.Bold);
-        Text += "\"fill\":";
-        Colour(Text, entry.Fill);
-        Text += ",\"ink\":";
-        Colour(Text, entry.Ink);
-        Text += ',';
-        Flag(Text, "buttonFace", entry.FillIsButtonFace);
-        Flag(Text, "hidden", entry.Hidden);
-        Flag(Text, "checked", entry.Checked);
-        Flag(Text, "readOnly", entry.ReadOnly);
-        Flag(Text, "flat", entry.Flat);
-        Flag(Text, "fitText", entry.FitText);
-        Field(Text, "tab", entry.Tab);
-        Field(Text, "minimum", entry.Minimum);
-        Field(Text, "maximum", entry.Maximum);
-        Field(Text, "position", entry.Position);
-        Field(Text, "interval", entry.Interval);
-        Text += "\"picture\":";
-        Quoted(Text, entry.Picture);
-        Text += '}';
+        text += ',';
+        Field(text, "fontPixels", font.PixelHeight);
+        Flag(text, "bold", font.Bold);
+        text += "\"fill\":";
+        Colour(text, entry.Fill);
+        text += ",\"ink\":";
+        Colour(text, entry.Ink);
+        text += ',';
+        Flag(text, "buttonFace", entry.FillIsButtonFace);
+        Flag(text, "hidden", entry.Hidden);
+        Flag(text, "checked", entry.Checked);
+        Flag(text, "readOnly", entry.ReadOnly);
+        Flag(text, "flat", entry.Flat);
+        Flag(text, "fitText", entry.FitText);
+        Field(text, "tab", entry.Tab);
+        Field(text, "minimum", entry.Minimum);
+        Field(text, "maximum", entry.Maximum);
+        Field(text, "position", entry.Position);
+        Field(text, "interval", entry.Interval);
+        text += "\"picture\":";
+        Quoted(text, entry.Picture);
+        text += '}';
     }
-    Text += "],\"tabChain\":[";
+    text += "],\"tabChain\":[";
     first = true;
     for (const core::TLayoutRow* entry : core::TabChain()) {
         if (!first) {
-            Text += ',';
+            text += ',';
         }
         first = false;
-        Quoted(Text, entry->Name);
+        Quoted(text, entry->Name);
     }
     // The window box: the controls' extent with the margin it leaves at the top left also
     // beyond its last column and row (1016 x 696, the desktop window's client area).
     const core::TRect extent = core::ControlsExtent();
-    Text += "],\"extent\":{";
-    Field(Text, "width", extent.Right() + extent.Left);
-    Text += "\"height\":" + std::to_string(extent.Bottom() + extent.Top) + "}}";
-    return Text.c_str();
+    text += "],\"extent\":{";
+    Field(text, "width", extent.Right() + extent.Left);
+    text += "\"height\":" + std::to_string(extent.Bottom() + extent.Top) + "}}";
+    return text.c_str();
 }
 
 // Creates the window; its scene is on screen from then on.
 EMSCRIPTEN_KEEPALIVE void sp_create() {
     Form = std::make_unique<core::TForm1>(FrontEnd);
     Form->Panel1->Shown();
-    Form->Panel1->TakeDirty();
-    Form->Image1->TakeDirty();
 }
 
 EMSCRIPTEN_KEEPALIVE void sp_activate() {
     Form->Activate();
 }
 
-// Runs the named handler; false for a name that is none.
-EMSCRIPTEN_KEEPALIVE int sp_run(const char* name) {
-    const core::THandler handler = core::HandlerNamed(name);
-    if (handler == nullptr) {
-        return 0;
-    }
-    ((*Form).*handler)();
-    return 1;
+// Input on the control of a layout row; each says whether a handler ran.
+EMSCRIPTEN_KEEPALIVE int sp_click(int row) {
+    return Form->Click(row) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void sp_set_position(const char* name, int position) {
-    if (core::TControl* control = Form->Control(name)) {
-        control->Position = position;
-    }
+EMSCRIPTEN_KEEPALIVE int sp_move(int row, int position) {
+    return Form->Move(row, position) ? 1 : 0;
 }
 
-// A click on a radio button: whether it became checked, so that its handler runs.
-EMSCRIPTEN_KEEPALIVE int sp_check_radio(const char* name) {
-    core::TControl* control = Form->Control(name);
-    return control != nullptr && Form->CheckRadio(*control) ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int sp_tick(int row) {
+    return Form->Tick(row) ? 1 : 0;
 }
 
-// Every control's state as the handlers left it.
-EMSCRIPTEN_KEEPALIVE const char* sp_state() {
-    Text = "{";
-    bool first = true;
-    for (const auto& control : Form->Controls()) {
-        if (!first) {
-            Text += ',';
+// The focus went to the control of that row; -1: to nothing of the window.
+EMSCRIPTEN_KEEPALIVE void sp_focus(int row) {
+    Form->Focus(row);
+}
+
+// The changes since the last call, as the block described above; the dirty areas of the scene
+// and the diagram are converted into sp_scene_rgba() and sp_diagram_rgba() already. Valid until
+// the next call.
+EMSCRIPTEN_KEEPALIVE std::int32_t* sp_take_changes() {
+    const core::TChanges& changes = Form->TakeChanges();
+    Block.resize(std::size_t(HeaderSize + RecordSize * int(changes.Controls.size())));
+    Texts.clear();
+    std::int32_t* out = Block.data() + HeaderSize;
+    for (const core::TControlChange& change : changes.Controls) {
+        out[Row] = change.Control;
+        out[Bits] = std::int32_t(change.What);
+        out[Visible] = change.Visible;
+        out[Enabled] = change.Enabled;
+        out[Checked] = change.Checked;
+        out[Position] = change.Position;
+        out[TextOffset] = std::int32_t(Texts.size());
+        out[TextLength] = 0;
+        if ((change.What & core::ChangeText) != 0) {
+            out[TextLength] = std::int32_t(change.Text.size());
+            Texts += change.Text;
         }
-        first = false;
-        Quoted(Text, control->Row.Name);
-        Text += ":{";
-        Flag(Text, "visible", control->Visible);
-        Flag(Text, "enabled", control->Enabled);
-        Flag(Text, "checked", control->Checked);
-        Field(Text, "position", control->Position);
-        Field(Text, "starts", int(control->Starts));
-        Field(Text, "writes", int(control->TextWrites));
-        Text += "\"text\":";
-        Quoted(Text, control->Text);
-        Text += '}';
+        out += RecordSize;
     }
-    Text += '}';
-    return Text.c_str();
-}
+    std::int32_t* header = Block.data();
+    header[HeaderWords] = HeaderSize;
+    header[RecordWords] = RecordSize;
+    header[ControlCount] = std::int32_t(changes.Controls.size());
+    header[FocusRow] = changes.Focus;
+    header[TextBytes] = std::int32_t(reinterpret_cast<std::uintptr_t>(Texts.data()));
 
-// The scene repainted where the handlers changed it: [count, left, top, width, height, ...],
-// with those areas converted into sp_scene_rgba().
-EMSCRIPTEN_KEEPALIVE int* sp_scene_dirty() {
-    core::TScene& scene = *Form->Panel1;
-    scene.Flush();
-    std::vector<core::TRect> areas;
-    for (const core::TRect& area : scene.TakeDirty()) {
-        areas.push_back(area);
+    // The first changes show the surfaces whole: nothing of them is on the canvases yet.
+    const core::TSurface& scene = Form->Panel1->Surface();
+    const bool sceneFirst = SceneRgba.empty();
+    int count = 0;
+    if (sceneFirst) {
+        ToRgba(scene, scene.Rect(), SceneRgba);
+        PutRect(header + SceneAreas, scene.Rect());
+        count = 1;
+    } else {
+        for (const core::TRect& area : changes.SceneDirty) {
+            if (!area.IsEmpty()) {
+                ToRgba(scene, area, SceneRgba);
+                PutRect(header + SceneAreas + 4 * count++, area);
+            }
+        }
     }
-    if (SceneRgba.empty()) {
-        areas.assign(1, scene.Rect());
+    header[SceneCount] = count;
+
+    const core::TSurface& diagram = Form->Image1->Picture();
+    const core::TRect area = DiagramRgba.empty() ? diagram.Rect() : changes.DiagramDirty;
+    if (area.IsEmpty()) {
+        PutRect(header + DiagramLeft, {});
+    } else {
+        ToRgba(diagram, area, DiagramRgba);
+        PutRect(header + DiagramLeft, area);
     }
-    for (const core::TRect& area : areas) {
-        ToRgba(scene.Surface(), area, SceneRgba);
-    }
-    return TakeDirty(areas);
+    return Block.data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_scene_rgba() {
@@ -322,16 +367,6 @@ EMSCRIPTEN_KEEPALIVE int sp_scene_height() {
     return Form->Panel1->Height();
 }
 
-EMSCRIPTEN_KEEPALIVE int* sp_diagram_dirty() {
-    const core::TSurface& picture = Form->Image1->Picture();
-    core::TRect area = Form->Image1->TakeDirty();
-    if (DiagramRgba.empty()) {
-        area = picture.Rect();
-    }
-    ToRgba(picture, area, DiagramRgba);
-    return TakeDirty({area});
-}
-
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_diagram_rgba() {
     return DiagramRgba.data();
 }
@@ -344,25 +379,29 @@ EMSCRIPTEN_KEEPALIVE int sp_diagram_height() {
     return Form->Image1->Picture().Height();
 }
 
-// A picture of the layout's images as RGBA, its size in sp_picture_size(); null if none.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_picture(const char* name) {
-    const core::TSurface* picture = core::PictureNamed(name);
+// The picture of a layout row's image as RGBA, its size in sp_picture_size(); null if none.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_picture(int row) {
+    const std::vector<core::TLayoutRow>& rows = core::Layout();
+    const core::TSurface* picture = row >= 0 && std::size_t(row) < rows.size()
+                                        ? core::PictureNamed(rows[std::size_t(row)].Picture)
+                                        : nullptr;
     if (picture == nullptr) {
-        Dirty[0] = Dirty[1] = 0;
+        PictureSize[0] = PictureSize[1] = 0;
         return nullptr;
     }
     ToRgba(*picture, picture->Rect(), PictureRgba);
-    Dirty[0] = picture->Width();
-    Dirty[1] = picture->Height();
+    PictureSize[0] = picture->Width();
+    PictureSize[1] = picture->Height();
     return PictureRgba.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int* sp_picture_size() {
-    return Dirty;
+    return PictureSize;
+}
+
+// The text the page shows when the browser refuses the clipboard later, after the handler.
+EMSCRIPTEN_KEEPALIVE const char* sp_clipboard_error() {
+    return core::TForm1::ClipboardErrorText.data();
 }
 
 } // extern "C"
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sp_clipboard_error() {
-    return core::TForm1::ClipboardErrorText.data();
-}

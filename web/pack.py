@@ -1,13 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Packs the browser edition into one HTML file: the page template with its style, the fonts
-as data URLs, the font licence, the compiled core (WebAssembly inline) and the page script."""
+as data URLs, the font licence, and the page's ES modules with the compiled core (WebAssembly
+inline) as one inline module script. The modules are joined in the order of their imports,
+each after what it imports, with their import and export lines taken out: one script needs
+no request for another, so the file opens from file:// as it is."""
 import argparse
 import base64
 import html
 import pathlib
+import re
 
 HERE = pathlib.Path(__file__).resolve().parent
+ENTRY = "./page.js"
+CORE = "./core.js"  # the compiled core, given on the command line
+
+IMPORT = re.compile(r"^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'(\./[\w.]+)';$")
+EXPORT_DEFAULT = re.compile(r"^export default (\w+);$")
+# The top-level declarations of the page's modules, which all share the one script's scope.
+DECLARATION = re.compile(r"^(?:export\s+)?(?:async\s+)?(?:function\*?|class|const|let|var)\s+([\w$]+)")
 
 
 def font_faces(fonts):
@@ -29,6 +40,57 @@ def script_text(text):
     return text
 
 
+class Modules:
+    def __init__(self, core):
+        self.core = pathlib.Path(core)
+        self.order = []  # (name, text without its import and export lines)
+        self.exports = {}
+        self.declared = {}
+
+    def source(self, name):
+        return self.core if name == CORE else HERE / name[2:]
+
+    def add(self, name, visiting=()):
+        if name in visiting:
+            raise SystemExit(f"modules import each other: {' -> '.join(visiting + (name,))}")
+        if name in self.exports:
+            return
+        lines, imports, exports = [], [], set()
+        for line in self.source(name).read_text(encoding="utf-8").splitlines():
+            if (found := IMPORT.match(line)) is not None:
+                default, named, module = found.groups()
+                imports.append((module, [default] if default else [n.strip() for n in named.split(",") if n.strip()]))
+                continue
+            if (found := EXPORT_DEFAULT.match(line)) is not None:
+                exports.add("default:" + found.group(1))
+                continue
+            if line.startswith(("import ", "import{", "export {", "export{", "export *")):
+                raise SystemExit(f"{name}: a form of import or export the packing cannot join: {line}")
+            if line.startswith("export "):
+                declared = DECLARATION.match(line)
+                if declared is None:
+                    raise SystemExit(f"{name}: an export the packing cannot join: {line}")
+                exports.add(declared.group(1))
+                line = line[len("export "):]
+            if name != CORE and (declared := DECLARATION.match(line)) is not None:
+                other = self.declared.setdefault(declared.group(1), name)
+                if other != name:
+                    raise SystemExit(f"{name} and {other} both declare {declared.group(1)}")
+            lines.append(line)
+        for module, names in imports:
+            self.add(module, visiting + (name,))
+            for imported in names:
+                known = self.exports[module]
+                # A default import must carry the name the module gives it, the scope is one.
+                if imported not in known and "default:" + imported not in known:
+                    raise SystemExit(f"{name} imports {imported}, which {module} does not export by that name")
+        self.exports[name] = exports
+        self.order.append((name, "\n".join(lines)))
+
+    def script(self):
+        return "\n".join(f"// === web/{name[2:]} ===\n{text}" for name, text in self.order)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--core", required=True)
@@ -37,13 +99,14 @@ def main():
     parser.add_argument("-o", "--output", required=True)
     args = parser.parse_args()
 
+    modules = Modules(args.core)
+    modules.add(ENTRY)
     page = (HERE / "page.html").read_text(encoding="utf-8")
     parts = {
         "@STYLE@": (HERE / "style.css").read_text(encoding="utf-8"),
         "@FONTS@": font_faces(args.fonts),
         "@FONT_LICENCE@": html.escape(pathlib.Path(args.licence).read_text(encoding="utf-8")),
-        "@CORE@": script_text(pathlib.Path(args.core).read_text(encoding="utf-8")),
-        "@SCRIPT@": script_text((HERE / "sternpendel.js").read_text(encoding="utf-8")),
+        "@SCRIPT@": script_text(modules.script()),
     }
     for key, value in parts.items():
         if page.count(key) != 1:

@@ -23,7 +23,7 @@ TIMEOUT = 30
 
 def pytest_addoption(parser):
     parser.addoption("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
-    parser.addoption("--core-dump", default=str(ROOT / "build" / "tools" / "dump-surfaces"))
+    parser.addoption("--core-dump", default=str(ROOT / "build" / "tests" / "web" / "dump-surfaces"))
 
 
 # --- the layout table, read through the end-to-end harness's module: one reading of its rows ---
@@ -45,7 +45,7 @@ def read_ppm(path):
 
 
 class Core:
-    """The core run natively through a list of inputs (tools/dump-surfaces)."""
+    """The core run natively through a list of inputs (tests/web/dump_surfaces.cpp)."""
 
     def __init__(self, tool):
         self.tool = tool
@@ -97,10 +97,11 @@ class Page:
             time.sleep(0.05)
 
     def counts(self):
-        return self.js("return Object.assign({}, window.sternpendel.counts)")
+        return self.js("return Object.assign({}, window.sternpendelTestHook.counts)")
 
-    def count(self, handler):
-        return self.counts().get(handler, 0)
+    # Inputs that ran a handler, by "Control:input" (click, move, tick).
+    def count(self, key):
+        return self.counts().get(key, 0)
 
     # Input at window coordinates; the window box stands at the viewport's origin at scale 1.
     def to_view(self, x, y):
@@ -142,7 +143,7 @@ class Page:
 
     def state(self, name):
         return self.js(
-            "const m = window.sternpendel.mirrors.get(arguments[0]);"
+            "const m = window.sternpendelTestHook.mirrors.get(arguments[0]);"
             "const e = document.getElementById(arguments[0]);"
             "return {visible: m.visible && getComputedStyle(e).display !== 'none',"
             " enabled: m.enabled, text: m.input ? m.input.value : e.textContent,"

@@ -45,6 +45,9 @@ def test_one_file_with_its_fonts_inline(page):
     assert sorted(faces) == [["Liberation Sans", "400", "loaded"], ["Liberation Sans", "700", "loaded"]]
     family = page.js("return getComputedStyle(document.getElementById('Button1')).fontFamily")
     assert family.replace('"', "").startswith("Liberation Sans")
+    # The scripts are one module: neither the core's factory nor its instance is a global.
+    assert page.js("return [typeof window.Module, typeof window.createSternpendelCore]") == \
+        ["undefined", "undefined"]
 
 
 def test_two_tabs_run_independently(page):
@@ -59,7 +62,7 @@ def test_two_tabs_run_independently(page):
         page.driver.get("about:blank")
         page.driver.close()
         page.driver.switch_to.window(first)
-    assert page.count("Timer1Timer") == 0
+    assert page.count("Timer1:tick") == 0
     assert page.state("Button1")["visible"]
 
 
@@ -128,8 +131,9 @@ def curve_pixels(picture, clean):
             if a[x, y] != b[x, y]}
 
 
-def run_for(page, ticks, handler="Timer1Timer"):
-    page.wait("return (window.sternpendel.counts[arguments[0]] || 0) >= arguments[1]", handler, ticks)
+def run_for(page, ticks, timer="Timer1"):
+    page.wait("return (window.sternpendelTestHook.counts[arguments[0]] || 0) >= arguments[1]",
+              f"{timer}:tick", ticks)
 
 
 def test_a_run_draws_the_formulas_curve_and_is_the_cores(page, core):
@@ -137,9 +141,9 @@ def test_a_run_draws_the_formulas_curve_and_is_the_cores(page, core):
     page.click_control("Button1")
     run_for(page, 120)
     page.click_control("Button3")
-    ticks = page.count("Timer1Timer")
+    ticks = page.count("Timer1:tick")
     time.sleep(0.3)
-    assert page.count("Timer1Timer") == ticks, "Stop stops the ticks"
+    assert page.count("Timer1:tick") == ticks, "Stop stops the ticks"
     assert 120 <= ticks < 801
     drawn = page.canvas("diagram")
     curve = curve_pixels(drawn, clean)
@@ -167,10 +171,10 @@ def test_stop_and_weiter(page):
     run_for(page, 20)
     page.click_control("Button3")
     assert not page.state("Button3")["visible"] and page.state("Button7")["visible"]
-    stopped = page.count("Timer1Timer")
+    stopped = page.count("Timer1:tick")
     before = page.canvas("diagram")
     time.sleep(0.3)
-    assert page.count("Timer1Timer") == stopped
+    assert page.count("Timer1:tick") == stopped
     page.click_control("Button7")  # the same place: "Weiter"
     run_for(page, stopped + 20)
     assert page.state("Button3")["visible"] and not page.state("Button7")["visible"]
@@ -198,18 +202,18 @@ def test_info_and_zurueck(page):
 
 def test_the_turn_and_back_are_the_cores(page, core):
     page.click_control("Button10")
-    page.wait("return window.sternpendel.mirrors.get('Button11').visible"
-              " && window.sternpendel.mirrors.get('Button11').enabled")
-    page.wait("return !window.sternpendel.mirrors.get('Timer2').interval")
-    forward = page.count("Timer2Timer")
+    page.wait("return window.sternpendelTestHook.mirrors.get('Button11').visible"
+              " && window.sternpendelTestHook.mirrors.get('Button11').enabled")
+    page.wait("return !window.sternpendelTestHook.mirrors.get('Timer2').interval")
+    forward = page.count("Timer2:tick")
     assert forward > 40
     scene, _ = core.run("Button10", f"Timer2*{forward}")
     assert differing(page.canvas("scene"), scene) == (0, None)
     page.click_control("Button11")
-    page.wait("return window.sternpendel.mirrors.get('Button10').visible"
-              " && window.sternpendel.mirrors.get('Button10').enabled")
-    page.wait("return !window.sternpendel.mirrors.get('Timer3').interval")
-    back = page.count("Timer3Timer")
+    page.wait("return window.sternpendelTestHook.mirrors.get('Button10').visible"
+              " && window.sternpendelTestHook.mirrors.get('Button10').enabled")
+    page.wait("return !window.sternpendelTestHook.mirrors.get('Timer3').interval")
+    back = page.count("Timer3:tick")
     scene, _ = core.run("Button10", f"Timer2*{forward}", "Button11", f"Timer3*{back}")
     assert differing(page.canvas("scene"), scene) == (0, None)
 
@@ -219,17 +223,17 @@ def test_the_ellipse_is_the_cores(page, core):
     assert page.state("Panel5")["visible"]
     assert page.state("Edit3")["text"] != "" and page.state("Edit4")["text"] != ""
     page.click_control("Button1")
-    run_for(page, 60, "Timer4Timer")
+    run_for(page, 60, "Timer4")
     page.click_control("Button3")
-    ticks = page.count("Timer4Timer")
-    assert page.count("Timer1Timer") == 0
+    ticks = page.count("Timer4:tick")
+    assert page.count("Timer1:tick") == 0
     scene, diagram = core.run("RadioButton4", "Button1",
                               f"Timer4*{ticks}", "Button3")
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
     # The checked one clicked again raises nothing.
     page.click_control("RadioButton4")
-    assert page.count("RadioButton4Click") == 1
+    assert page.count("RadioButton4:click") == 1
 
 
 def thumb_centre(page, name):
@@ -244,19 +248,19 @@ def test_scroll_bar_arrows_trough_and_keys(page):
     left, top, width, height = window_bounds("ScrollBar1")
     y = top + height // 2
     page.click(left + width - 3, y)  # the right arrow at the maximum: no change
-    assert page.count("ScrollBar1Change") == 0
+    assert page.count("ScrollBar1:move") == 0
     page.click(left + 3, y)  # the left arrow
     assert page.state("ScrollBar1")["now"] == "89" and page.state("Edit1")["text"] == "89"
     page.click(left + 40, y)  # the trough beside the thumb: one step
     assert page.state("ScrollBar1")["now"] == "88"
-    assert page.count("ScrollBar1Change") == 2
+    assert page.count("ScrollBar1:move") == 2
     page.js("document.getElementById('ScrollBar1').focus()")
     cases = [("ArrowLeft", 37, "87"), ("ArrowRight", 39, "88"), ("Home", 36, "-90"), ("End", 35, "90")]
     for key, code, expected in cases:
         page.key(key, keycode=code)
         assert page.state("ScrollBar1")["now"] == expected, key
         assert page.state("Edit1")["text"] == expected, key
-    assert page.count("ScrollBar1Change") == 6, "a jump is one change"
+    assert page.count("ScrollBar1:move") == 6, "a jump is one change"
 
 
 KEYS = {"ArrowLeft": (37, -1), "ArrowRight": (39, 1), "PageUp": (33, -1), "PageDown": (34, 1),
@@ -280,7 +284,7 @@ def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
             position = target
             steps.append(f"{bar}={position}")
         assert page.state(bar)["now"] == str(position), key
-    assert page.count(f"{bar}Change") == sum(1 for s in steps if s.startswith(f"{bar}="))
+    assert page.count(f"{bar}:move") == sum(1 for s in steps if s.startswith(f"{bar}="))
     scene, diagram = core.run(*steps)
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
@@ -289,11 +293,11 @@ def test_scroll_bar_keys_are_the_cores_changes(page, core, bar, ellipse):
 def test_radio_pair_by_arrow_keys_draws_the_frame(page, core):
     page.js("document.getElementById('RadioButton2').querySelector('input').focus()")
     page.key("ArrowUp", keycode=38)
-    assert page.count("RadioButton1Click") == 1 and page.count("RadioButton2Click") == 0
+    assert page.count("RadioButton1:click") == 1 and page.count("RadioButton2:click") == 0
     scene, _ = core.run("RadioButton1")
     assert differing(page.canvas("scene"), scene) == (0, None)
     page.key("ArrowDown", keycode=40)
-    assert page.count("RadioButton2Click") == 1
+    assert page.count("RadioButton2:click") == 1
     scene, _ = core.run("RadioButton1", "RadioButton2")
     assert differing(page.canvas("scene"), scene) == (0, None)
 
@@ -301,11 +305,11 @@ def test_radio_pair_by_arrow_keys_draws_the_frame(page, core):
 def test_a_held_arrow_repeats_one_change_at_a_time(page):
     left, top, width, height = window_bounds("ScrollBar2")
     page.mouse("mousePressed", left + width - 3, top + height // 2)
-    page.wait("return window.sternpendel.counts.ScrollBar2Change >= 6")
+    page.wait("return window.sternpendelTestHook.counts['ScrollBar2:move'] >= 6")
     page.mouse("mouseReleased", left + width - 3, top + height // 2)
-    changes = page.count("ScrollBar2Change")
+    changes = page.count("ScrollBar2:move")
     time.sleep(0.3)
-    assert page.count("ScrollBar2Change") == changes, "the release ends the repeat"
+    assert page.count("ScrollBar2:move") == changes, "the release ends the repeat"
     assert page.state("ScrollBar2")["now"] == str(10 + changes)
 
 
@@ -318,7 +322,7 @@ def test_dragging_a_thumb_runs_the_handler_for_every_position(page, core, touch)
     position = int(page.state("ScrollBar2")["now"])
     assert position > 20
     assert page.state("Edit2")["text"] == str(position)
-    assert page.count("ScrollBar2Change") == position - 10
+    assert page.count("ScrollBar2:move") == position - 10
     steps = [f"ScrollBar2={p}" for p in range(11, position + 1)]
     scene, _ = core.run(*steps)
     assert differing(page.canvas("scene"), scene) == (0, None)
@@ -331,15 +335,15 @@ def test_track_bar_notifies_every_step_and_its_end(page, core):
     page.js("document.getElementById('TrackBar1').focus()")
     page.key("ArrowUp", keycode=38)  # towards 1: a larger curve
     assert page.state("TrackBar1")["now"] == "2"
-    assert page.count("TrackBar1Change") == 2  # the step and the key's release
+    assert page.count("TrackBar1:move") == 2  # the step and the key's release
     clean = page.canvas("diagram")
     page.click_control("Button7")
-    run_for(page, page.count("Timer1Timer") + 30)
+    run_for(page, page.count("Timer1:tick") + 30)
     page.click_control("Button3")
     # A click on the thumb that leaves the position still cleans the picture.
     thumb = thumb_centre(page, "TrackBar1")
     page.click(*thumb)
-    assert page.count("TrackBar1Change") == 3
+    assert page.count("TrackBar1:move") == 3
     assert page.state("TrackBar1")["now"] == "2"
     assert differing(page.canvas("diagram"), clean) == (0, None)
     # A touch drag to the bottom.
@@ -352,7 +356,7 @@ def test_typed_text_changes_nothing_but_the_field(page, core):
     page.js("document.getElementById('Edit1').focus()")
     page.driver.switch_to.active_element.send_keys("x" * 500)
     assert page.state("Edit1")["text"].endswith("x" * 500)
-    assert page.count("ScrollBar1Change") == 0
+    assert page.count("ScrollBar1:move") == 0
     scene, diagram = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
@@ -414,16 +418,16 @@ def test_ende_stops_everything_and_starts_again(page, core):
     run_for(page, 10)
     page.click_control("Button2")
     assert page.js("return !document.getElementById('closed').hidden")
-    ticks = page.count("Timer1Timer")
+    ticks = page.count("Timer1:tick")
     time.sleep(0.3)
-    assert page.count("Timer1Timer") == ticks
+    assert page.count("Timer1:tick") == ticks
     # The closing screen carries the notices, the fonts' licence among them.
     notices = page.js("const n = document.querySelector('#closed #notices');"
                       "return [n.textContent, n.getClientRects().length > 0]")
     assert "Liberation Sans" in notices[0] and "GNU General Public License" in notices[0]
     assert notices[1], "the notices are shown"
     page.js("document.getElementById('restart').click()")
-    page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendel")
+    page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendelTestHook")
     scene, _ = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
 
@@ -538,12 +542,12 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
     page.js("document.getElementById('Button1').focus()")
     page.key("Enter", keycode=13)
     run_for(page, 5)
-    assert page.count("Button1") == 1
+    assert page.count("Button1:click") == 1
     page.js("document.getElementById('Button3').focus()")
     page.cdp("Input.dispatchKeyEvent", type="keyDown", key=" ", code="Space", text=" ",
              windowsVirtualKeyCode=32)
     page.cdp("Input.dispatchKeyEvent", type="keyUp", key=" ", code="Space", windowsVirtualKeyCode=32)
-    assert page.count("Button3") == 1
+    assert page.count("Button3:click") == 1
     # "Stop" hid itself with the focus: "Weiter", in its place, has it now.
     assert page.js("return document.activeElement.id") == "Button7"
     # A held Return clicks once.
@@ -551,7 +555,7 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
         page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter",
                  windowsVirtualKeyCode=13, autoRepeat=repeat)
     page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
-    assert page.count("Button7") == 1
+    assert page.count("Button7:click") == 1
     assert page.js("return document.activeElement.id") == "Button3"
 
 
@@ -583,4 +587,4 @@ def test_track_bar_channel_click_steps_by_two_towards_the_pointer(page):
     page.click(left + width // 2 + 2, top + height - 3)
     # The page step and the end of the click: two notifications, each cleaning the picture.
     assert page.state("TrackBar1")["now"] == "5"
-    assert page.count("TrackBar1Change") == 2
+    assert page.count("TrackBar1:move") == 2
