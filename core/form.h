@@ -235,6 +235,7 @@ private:
     std::vector<TControl*> RowControls; // by row of Layout(); nullptr where none
     std::vector<TShown> Shown;          // by row
     std::vector<TWiring> Wiring;        // by row; no handler where none is bound
+    std::vector<int> ParentRows;        // by row; -1 for the window
     std::vector<int> ShownNow;          // rows shown by the changes being taken
     TChanges Changes;
     int FocusedRow = -1;

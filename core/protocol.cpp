@@ -58,6 +58,10 @@ bool TakesTabFocus(TControlKind kind) {
 } // namespace
 
 void TForm1::WireEvents() {
+    ParentRows.clear();
+    for (const TLayoutRow& entry : Layout()) {
+        ParentRows.push_back(LayoutIndex(entry.Parent));
+    }
     Wiring.assign(RowControls.size(), {});
     for (const TBinding& binding : EventTable) {
         const int row = LayoutIndex(binding.Control);
@@ -128,7 +132,8 @@ bool TForm1::IsShown(int row) const {
         if (control->Row.Kind == TControlKind::Form) {
             break;
         }
-        control = ControlAt(LayoutIndex(control->Row.Parent));
+        row = ParentRows[std::size_t(row)];
+        control = ControlAt(row);
     }
     return true;
 }
