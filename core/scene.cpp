@@ -258,6 +258,21 @@ void TScene::AddDirty(TRect area) {
     if (area.IsEmpty()) {
         return;
     }
+    // A disc that moves by a pixel or two leaves an area that overlaps the one it takes: the two
+    // are shown as one where that shows no more pixels than the two apart, since each area
+    // costs a front end a call of its own.
+    for (std::size_t i = 0; i < DirtyAreas.Count;) {
+        const TRect& other = DirtyAreas.Areas[i];
+        const TRect both = other.United(area);
+        if (!other.Intersected(area).IsEmpty() &&
+            PixelCount(both) <= PixelCount(other) + PixelCount(area)) {
+            area = both;
+            DirtyAreas.Areas[i] = DirtyAreas.Areas[--DirtyAreas.Count];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
     TRect* const begin = DirtyAreas.Areas.data();
     TRect* const end = begin + DirtyAreas.Count;
     if (std::any_of(begin, end, [&](const TRect& r) { return r.Contains(area); })) {

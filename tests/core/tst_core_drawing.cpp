@@ -735,6 +735,35 @@ TEST_CASE(DirtyAreasOfAMoveAreItsPlaces) {
     }
 }
 
+// Areas to show that overlap are handed over as one where that shows no more pixels than the
+// two apart (a disc moved by a pixel or two); others stay apart.
+TEST_CASE(OverlappingDirtyAreasAreHandedOverAsOne) {
+    struct TRow {
+        const char* Name;
+        TRect First;
+        TRect Second;
+        std::vector<TRect> Expected;
+    };
+    const TRow rows[] = {
+        {"a disc moved by three pixels", {20, 20, 14, 14}, {20, 23, 14, 14}, {{20, 20, 14, 17}}},
+        {"one inside the other", {20, 20, 60, 60}, {40, 40, 6, 6}, {{20, 20, 60, 60}}},
+        {"apart", {20, 20, 14, 14}, {100, 100, 14, 14}, {{20, 20, 14, 14}, {100, 100, 14, 14}}},
+        {"crossing, the union far larger",
+         {0, 50, 150, 10},
+         {70, 0, 10, 150},
+         {{0, 50, 150, 10}, {70, 0, 10, 150}}},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
+        TScene scene(200, 200);
+        scene.Shown();
+        scene.TakeDirty();
+        scene.DrawDisc(row.First, StarFill, StarFill, 1);
+        scene.DrawDisc(row.Second, StarFill, StarFill, 1);
+        const TScene::TDirtyAreas taken = scene.TakeDirty();
+        CHECK_EQ(std::vector<TRect>(taken.begin(), taken.end()), row.Expected);
+    });
+}
+
 // More changes without a repaint than the bookkeeping has entries: every changed area is
 // still repainted and wiped, and drawing away from all of them stays.
 TEST_CASE(DirtyOverflowStillRepaintsEveryChange) {
