@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "picture_image.h"
+#include "picture_rows.h"
 #include "pictures.h"
 #include "resources.h"
 
@@ -101,12 +102,7 @@ void TestAssets::pictures() {
 }
 
 void TestAssets::pictureImageIsTheCorePixels_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("diagram") << QStringLiteral("diagram");
-    QTest::newRow("telescope") << QStringLiteral("telescope");
-    QTest::newRow("turn forward") << QStringLiteral("turn_forward");
-    QTest::newRow("turn backward") << QStringLiteral("turn_backward");
-    QTest::newRow("info") << QStringLiteral("info");
+    support::AddPictureRows();
 }
 
 // PictureImage hands the core's pictures to Qt pixel for pixel, as a copy of its own, so that

@@ -4,6 +4,7 @@
 // software centres show.
 #include "main_window.h"
 #include "picture_image.h"
+#include "picture_rows.h"
 #include "pictures.h"
 #include "resources.h"
 
@@ -125,12 +126,7 @@ void TestTexts::committedPicturesAreTheToolsDrawing() {
 }
 
 void TestTexts::corePixelsAreTheToolsDrawing_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("diagram") << QStringLiteral("diagram");
-    QTest::newRow("telescope") << QStringLiteral("telescope");
-    QTest::newRow("turn forward") << QStringLiteral("turn_forward");
-    QTest::newRow("turn backward") << QStringLiteral("turn_backward");
-    QTest::newRow("info") << QStringLiteral("info");
+    support::AddPictureRows();
 }
 
 // The pictures the core unpacks from its committed text are the tool's drawing, pixel for
