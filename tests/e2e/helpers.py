@@ -5,7 +5,7 @@ dots, discs and the curve off the screen, and the steps a user takes to reach a 
 
 import layout
 import model
-from xsession import Failure, Pixel, check, colour_text, wait_until
+from xsession import AnyPixel, Failure, Pixel, check, colour_text, wait_until
 
 # Colours the program draws or its pictures hold; the controls' own come from the layout table.
 BLACK = (0, 0, 0)
@@ -300,7 +300,11 @@ def started(window, *checks):
     returns that view with the widths of the Stop and Drehen captions, by which their later
     captions are told apart."""
     window.wait_maximised()
-    view = window.expect([*checks, Pixel("star disc after start", *in_scene(232, 250), STAR)])
+    # The scene is on screen before the activation step has run, which writes the inclination
+    # and the mass into their fields; a view of the start has both.
+    texts = [AnyPixel(f"{name} written by the activation", box[0] + 4, box[1] + 4, box[2] - 8, box[3] - 8,
+                      dark, "dark text") for name, box in (("inclination field", EDIT1), ("mass field", EDIT2))]
+    view = window.expect([*checks, *texts, Pixel("star disc after start", *in_scene(232, 250), STAR)])
     stop_width = caption_width(view, STOP_OR_WEITER_BOX)
     turn_width = caption_width(view, TURN_BOX)
     check(stop_width and turn_width, "the Stop or Drehen button shows no caption after start")
