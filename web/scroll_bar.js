@@ -2,7 +2,7 @@
 // The horizontal scroll bar: arrows, trough and a thumb drawn in HTML, moved by pointer, touch
 // and keys. Each new position goes to the core as one move; a dragged thumb passes every
 // position on the way.
-import { holdRepeat, labelFor, localPoint, place, px } from './widget.js';
+import { clampTo, holdRepeat, labelFor, localPoint, px, rangeElement } from './widget.js';
 
 const SCROLL_THUMB_MIN = 16;
 
@@ -13,13 +13,7 @@ const SCROLL_KEYS = {
 // input: usable(m), whether the control takes input now; move(m, position), whether the core
 // ran a handler for it; rows, the layout's rows.
 export function makeScrollBar(entry, m, input) {
-  const bar = document.createElement('div');
-  bar.className = 'scrollbar';
-  place(bar, entry);
-  bar.setAttribute('role', 'scrollbar');
-  bar.setAttribute('aria-orientation', 'horizontal');
-  bar.setAttribute('aria-valuemin', entry.minimum);
-  bar.setAttribute('aria-valuemax', entry.maximum);
+  const bar = rangeElement(entry, 'scrollbar', 'scrollbar', 'horizontal');
   const label = labelFor(entry, input.rows);
   if (label) bar.setAttribute('aria-label', label);
   const down = document.createElement('div');
@@ -48,7 +42,7 @@ export function makeScrollBar(entry, m, input) {
   };
   m.setPosition(entry.position);
 
-  const clamp = (position) => Math.min(entry.maximum, Math.max(entry.minimum, position));
+  const clamp = (position) => clampTo(entry, position);
   // One move to a new position: a jump is reported once.
   const change = (position) => {
     position = clamp(position);

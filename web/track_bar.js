@@ -2,7 +2,7 @@
 // The vertical track bar: groove, ticks and thumb drawn in HTML, moved by pointer, touch and
 // keys. It notifies the core of every step and again at the end of a click, a drag or a key,
 // also where the position stays.
-import { holdRepeat, localPoint, place, px } from './widget.js';
+import { clampTo, holdRepeat, localPoint, px, rangeElement } from './widget.js';
 
 const TRACK_THUMB = 20; // the thumb, along its groove
 const TRACK_PAGE = 2;
@@ -15,13 +15,7 @@ const NAVIGATION = [...Object.keys(TRACK_KEYS), 'Home', 'End'];
 // input: usable(m), whether the control takes input now; move(m, position), whether the core
 // ran a handler for it.
 export function makeTrackBar(entry, m, input) {
-  const track = document.createElement('div');
-  track.className = 'trackbar';
-  place(track, entry);
-  track.setAttribute('role', 'slider');
-  track.setAttribute('aria-orientation', 'vertical');
-  track.setAttribute('aria-valuemin', entry.minimum);
-  track.setAttribute('aria-valuemax', entry.maximum);
+  const track = rangeElement(entry, 'trackbar', 'slider', 'vertical');
   track.setAttribute('aria-label', 'Maßstab des Diagramms');
   const groove = document.createElement('div');
   groove.className = 'groove';
@@ -59,8 +53,7 @@ export function makeTrackBar(entry, m, input) {
   };
   m.setPosition(entry.position);
 
-  const notify = (position) =>
-    input.move(m, Math.min(entry.maximum, Math.max(entry.minimum, position)));
+  const notify = (position) => input.move(m, clampTo(entry, position));
 
   let stopRepeat = null;
   let drag = null;
@@ -88,8 +81,7 @@ export function makeTrackBar(entry, m, input) {
   track.addEventListener('pointermove', (event) => {
     if (drag === null) return;
     const point = localPoint(track, event);
-    const position = Math.min(entry.maximum, Math.max(entry.minimum,
-      entry.minimum + Math.round(((point.y - drag.grab) * range) / span)));
+    const position = clampTo(entry, entry.minimum + Math.round(((point.y - drag.grab) * range) / span));
     if (position !== m.position) notify(position);
   });
   const end = () => {

@@ -27,6 +27,23 @@ export function font(element, entry) {
   }
 }
 
+// The element of a scroll bar or the track bar, announced as a range of positions.
+export function rangeElement(entry, className, role, orientation) {
+  const element = document.createElement('div');
+  element.className = className;
+  place(element, entry);
+  element.setAttribute('role', role);
+  element.setAttribute('aria-orientation', orientation);
+  element.setAttribute('aria-valuemin', entry.minimum);
+  element.setAttribute('aria-valuemax', entry.maximum);
+  return element;
+}
+
+// A position within the control's range.
+export function clampTo(entry, position) {
+  return Math.min(entry.maximum, Math.max(entry.minimum, position));
+}
+
 // The labels that stand just above a control in its parent and overlap it sideways name it.
 export function labelFor(entry, rows) {
   const names = rows
