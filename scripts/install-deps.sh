@@ -14,7 +14,10 @@ packages=(
   clang-format clang-tidy
   python3 desktop-file-utils appstream dpkg-dev dpkg-repack file
   chromium chromium-driver python3-selenium python3-pil
+  webkit2gtk-driver firefox-esr python3-fonttools
 )
+# npm comes with Node.js where that is installed from elsewhere; Debian's own otherwise.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,17 +25,27 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing Debian packages: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing Debian packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+    exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' npm packages, exactly as the lock file pins them; no install scripts run
+# (puppeteer would fetch a browser of its own: the tests use Debian's).
+here=$(cd "$(dirname "$0")/.." && pwd)
+stamp=$here/node_modules/.installed-from-lock
+if ! cmp -s "$here/package-lock.json" "$stamp" 2>/dev/null; then
+  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  cp "$here/package-lock.json" "$stamp"
+fi
