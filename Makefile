@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps configure build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
-        package validate e2e-installed screenshot soft-extended wasm-configure wasm wasm-test \
+        package validate e2e-installed screenshot screenshot-web soft-extended wasm-configure wasm wasm-test \
         bench-wasm web web-test bench-web
 
 all: build
@@ -61,6 +61,10 @@ e2e-installed: package
 # docs/screenshot.png, shown by the README and the AppStream metadata.
 screenshot: build
 	bash tests/e2e/run.sh ./$(BUILD)/app/Sternpendel screenshot
+
+# docs/page.png, the browser edition as the README shows it.
+screenshot-web: web
+	/usr/bin/python3 tests/web/page_picture.py $(WASM_BUILD)/sternpendel.html docs/page.png
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTERNPENDEL_BENCH=ON
