@@ -258,7 +258,8 @@ EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
         const core::TLayoutRow* field = core::FieldOf(entry);
         Quoted(text, field != nullptr ? std::string_view(field->Name) : std::string_view());
         text += ",\"group\":";
-        Quoted(text, entry.Kind == core::TControlKind::Radio ? core::GroupName(entry) : std::string());
+        Quoted(text,
+               entry.Kind == core::TControlKind::Radio ? core::GroupName(entry) : std::string());
         text += '}';
     }
     text += "],\"tabChain\":[";
