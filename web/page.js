@@ -414,7 +414,7 @@ function build() {
     if (FOCUSABLE.includes(m.entry.kind)) (m.input || m.element).tabIndex = m.tabIndex;
   }
   orderByTabChain(box, chainIndex);
-  // A scroll bar tells what its edit field shows ("0,4", "-180°"), not its bare position.
+  // A scroll bar tells what its edit field shows ("0,4", "0°"), not its bare position.
   for (const m of byName.values()) {
     const field = m.entry.field ? byName.get(m.entry.field) : undefined;
     if (field === undefined || field.setText === null) continue;
