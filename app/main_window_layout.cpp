@@ -4,7 +4,9 @@
 #include "main_window.h"
 #include "picture_image.h"
 
+#include "accessible.h"
 #include "core_types.h"
+#include "info_text.h"
 #include "layout.h"
 #include "pictures.h"
 #include "resources.h"
@@ -164,6 +166,41 @@ void MakeRadioGroup(QWidget* panel, const std::vector<QRadioButton*>& group) {
         QObject::connect(button, &QRadioButton::toggled, button, update);
     }
     update();
+}
+
+// What a screen reader says of each control, the same as in the page: the labels above a
+// scroll bar are its buddies, and the core's name is set where no single label says it all
+// (two-line labels, the edit fields, the track bar, the surfaces, the info picture). A radio
+// button's description names its pair.
+void NameForScreenReaders(const std::vector<QWidget*>& widgets) {
+    for (std::size_t row = 0; row < widgets.size(); ++row) {
+        QWidget* widget = widgets[row];
+        if (widget == nullptr) {
+            continue;
+        }
+        const core::TLayoutRow& entry = core::Layout()[row];
+        if (entry.Kind == core::TControlKind::ScrollBar || entry.Kind == core::TControlKind::Edit) {
+            for (const core::TLayoutRow* label : core::NamingLabels(entry)) {
+                const auto at = std::size_t(core::LayoutIndex(label->Name));
+                auto* shown = qobject_cast<QLabel*>(widgets[at]);
+                if (shown != nullptr && shown->buddy() == nullptr) {
+                    shown->setBuddy(widget);
+                }
+            }
+        }
+        if (const std::string name = core::AccessibleName(entry); !name.empty()) {
+            widget->setAccessibleName(QString::fromStdString(name));
+        }
+        if (entry.Kind == core::TControlKind::Radio) {
+            widget->setAccessibleDescription(QString::fromStdString(core::GroupName(entry)));
+        }
+        // The info picture's words, after its title line, which is its name.
+        if (entry.Kind == core::TControlKind::Image && entry.Picture == "info") {
+            const std::string text = core::InfoText();
+            widget->setAccessibleDescription(
+                QString::fromStdString(text.substr(text.find('\n') + 1)));
+        }
+    }
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int interval) {
@@ -401,6 +438,7 @@ void TMainWindow::CreateControls() {
     for (std::size_t i = 0; i < radioGroups.size(); ++i) {
         MakeRadioGroup(radioParents[i], radioGroups[i]);
     }
+    NameForScreenReaders(Widgets);
 
     if (SceneView == nullptr || DiagramView == nullptr) {
         qFatal("the layout has no scene or no diagram");

@@ -2,6 +2,7 @@
 // The texts a teacher reads beside the controls: the info page as make-assets lays it out
 // (the committed pictures must be that tool's drawing), and the German description that
 // software centres show.
+#include "info_text.h"
 #include "main_window.h"
 #include "picture_image.h"
 #include "picture_rows.h"
@@ -39,6 +40,7 @@ private slots:
     void infoTitleNamesTheMethodAsTheCaption();
     void infoText_data();
     void infoText();
+    void spokenInfoTextIsTheLettered();
     void germanDescription_data();
     void germanDescription();
 
@@ -185,6 +187,13 @@ void TestTexts::infoText() {
     QFETCH(bool, present);
     const QString& text = InfoParagraphs.at(paragraph);
     QVERIFY2(text.contains(phrase) == present, qPrintable(text));
+}
+
+// What a screen reader gets of the info page is what the picture letters, line for line
+// joined again: the title, then each paragraph.
+void TestTexts::spokenInfoTextIsTheLettered() {
+    const QStringList spoken = QString::fromStdString(core::InfoText()).split(u'\n');
+    QCOMPARE(spoken, QStringList{InfoTitle} + InfoParagraphs);
 }
 
 void TestTexts::germanDescription_data() {

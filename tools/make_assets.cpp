@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "info_text.h"
 #include "picture_pack.h"
 
 namespace {
@@ -271,34 +272,8 @@ QImage mirrorTurn(const QImage& forward) {
 constexpr int InfoWidth = 460, InfoHeight = 533, Sub = 3;
 constexpr double TextLeft = 14.0, TextRight = 446.0;
 
-// Paragraphs of the info text; {braces} mark underlined words, \u00AD marks where a word may
-// be hyphenated at a line's end.
-const char* const InfoTitle = "Exoplaneten und die Sternpendelsmethode";
-const char* const InfoParagraphs[] = {
-    "Planeten, die ferne Sterne um\u00ADkreisen, sind meist viel zu licht\u00ADschwach, als dass "
-    "man sie unmittel\u00ADbar beobachten könnte. Stern und Planet ziehen einander jedoch an, und "
-    "beide bewegen sich um einen gemein\u00ADsamen Schwer\u00ADpunkt. Liegt die Bahn günstig, so "
-    "bewegt sich der Stern dabei perio\u00ADdisch auf den Beobachter zu und wieder von ihm weg.",
-    "Die Bewegung zeigt sich im {optischen} {Doppler\u00ADeffekt}: Nähert sich der Stern, so sind "
-    "die Spektral\u00ADlinien seines Lichts zum Blauen hin ver\u00ADschoben, sonst zum Roten. "
-    "Daraus "
-    "erhält man die Radial\u00ADgeschwindig\u00ADkeit, also die Komponente der "
-    "Bahn\u00ADgeschwindig\u00ADkeit in "
-    "Richtung des Beob\u00ADachters. Da der Beob\u00ADachter die Bahn\u00ADneigung in der Regel "
-    "nicht kennt, "
-    "liefert das Ver\u00ADfahren nur Mindest\u00ADwerte der Bahn\u00ADgeschwindig\u00ADkeit.",
-    "Das Programm simuliert die Bewegung eines Planeten und seines Sterns um den "
-    "gemein\u00ADsamen Schwer\u00ADpunkt. Bahn\u00ADneigung und Planeten\u00ADmasse "
-    "lassen sich verändern. Die Bewegung wird drei\u00ADdimen\u00ADsional "
-    "dar\u00ADgestellt; ein Dia\u00ADgramm zeigt die "
-    "Ge\u00ADschwin\u00ADdig\u00ADkeiten, die der Beob\u00ADachter aus der "
-    "Doppler\u00ADverschie\u00ADbung messen würde. Vereinbarungs\u00ADgemäß ist die "
-    "Radial\u00ADgeschwindig\u00ADkeit positiv, wenn der Stern sich entfernt, und "
-    "negativ, wenn er sich nähert; im Dia\u00ADgramm zeigt die Geschwindig\u00ADkeit "
-    "zum Beob\u00ADachter hin nach oben.",
-    "Ziel des Programms ist es, zu zeigen, wie sich veränderte Bahn\u00ADparameter auf die "
-    "Ge\u00ADschwin\u00ADdig\u00ADkeits\u00ADkurve auswirken.",
-};
+using core::InfoParagraphs;
+using core::InfoTitle;
 
 struct Word {
     QString text;        // without hyphenation marks
@@ -342,8 +317,9 @@ QVector<Line> layOut(const QFontMetricsF& fm, double width) {
     QVector<Line> lines;
     const double space = fm.horizontalAdvance(u' ');
     int paragraphIndex = 0;
-    for (const char* paragraph : InfoParagraphs) {
-        QVector<Word> words = splitWords(QString::fromUtf8(paragraph));
+    for (const std::string_view paragraph : InfoParagraphs) {
+        QVector<Word> words =
+            splitWords(QString::fromUtf8(paragraph.data(), qsizetype(paragraph.size())));
         Line line;
         line.paragraph = paragraphIndex;
         double used = 0;
@@ -426,7 +402,7 @@ QImage drawInfo() {
     // Title: bold, centred, ink in rows 19 to 33.
     const QFont titleFont = infoFont(15, true);
     const QFontMetricsF titleMetrics(titleFont);
-    const QString title = QString::fromUtf8(InfoTitle);
+    const QString title = QString::fromUtf8(InfoTitle.data(), qsizetype(InfoTitle.size()));
     const QRectF titleInk = titleMetrics.tightBoundingRect(title);
     const bool debug = qEnvironmentVariableIsSet("MAKE_ASSETS_DEBUG");
     if (debug)

@@ -4,7 +4,9 @@
 // the layout table; the changes come out as one flat block of int32 words that the page
 // reads through its views of the memory, no text format in between. TFrontEnd is answered by
 // calls into the page's front-end object, handed to the module when it is created.
+#include "accessible.h"
 #include "form.h"
+#include "info_text.h"
 #include "layout.h"
 #include "pictures.h"
 
@@ -248,6 +250,16 @@ EMSCRIPTEN_KEEPALIVE const char* sp_layout() {
         Field(text, "interval", entry.Interval);
         text += "\"picture\":";
         Quoted(text, entry.Picture);
+        // What a screen reader says of it: its name, the edit field showing its value, its
+        // radio pair's name.
+        text += ",\"accessibleName\":";
+        Quoted(text, core::AccessibleName(entry));
+        text += ",\"field\":";
+        const core::TLayoutRow* field = core::FieldOf(entry);
+        Quoted(text, field != nullptr ? std::string_view(field->Name) : std::string_view());
+        text += ",\"group\":";
+        Quoted(text,
+               entry.Kind == core::TControlKind::Radio ? core::GroupName(entry) : std::string());
         text += '}';
     }
     text += "],\"tabChain\":[";
@@ -400,6 +412,13 @@ EMSCRIPTEN_KEEPALIVE int* sp_picture_size() {
 }
 
 // The text the page shows when the browser refuses the clipboard later, after the handler.
+// The info page's words as its picture letters them: the title, then each paragraph, one a
+// line.
+EMSCRIPTEN_KEEPALIVE const char* sp_info_text() {
+    static const std::string text = core::InfoText();
+    return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* sp_clipboard_error() {
     return core::TForm1::ClipboardErrorText.data();
 }

@@ -8,7 +8,7 @@ import { Mirror, controlMirror } from './mirror.js';
 import { makeScrollBar } from './scroll_bar.js';
 import { SurfaceView, makePictureCanvas, makeSurfaceCanvas } from './surfaces.js';
 import { makeTrackBar } from './track_bar.js';
-import { font, labelFor, place, px } from './widget.js';
+import { font, place, px } from './widget.js';
 
 const BUTTON_FACE = '#efefef';
 const FOCUSABLE = ['button', 'scrollbar', 'trackbar', 'edit', 'radio'];
@@ -161,7 +161,7 @@ function fillOf(entry) {
   return entry.buttonFace ? BUTTON_FACE : entry.fill;
 }
 
-const widgetInput = { usable, move, rows: null };
+const widgetInput = { usable, move };
 
 function makeButton(entry, m) {
   const button = document.createElement('button');
@@ -195,8 +195,7 @@ function makeEdit(entry, m) {
   input.style.backgroundColor = entry.fill || '#ffffff';
   input.style.color = entry.ink || '#000000';
   input.readOnly = entry.readOnly;
-  const label = labelFor(entry, layout.controls);
-  if (label) input.setAttribute('aria-label', label);
+  if (entry.accessibleName) input.setAttribute('aria-label', entry.accessibleName);
   m.input = input;
   m.setText = (text) => { input.value = text; };
   return input;
@@ -252,9 +251,7 @@ function makeSurface(entry, kind) {
   const canvas = makeSurfaceCanvas(width, height);
   canvas.id = kind;
   canvas.setAttribute('role', 'img');
-  canvas.setAttribute('aria-label', scene
-    ? 'Stern und Planet um ihren Schwerpunkt, unten das Fernrohr'
-    : 'Geschwindigkeit des Sterns in Richtung des Beobachters über der Zeit');
+  canvas.setAttribute('aria-label', entry.accessibleName);
   holder.appendChild(canvas);
   const view = new SurfaceView(core, canvas, scene ? () => core._sp_scene_rgba() : () => core._sp_diagram_rgba());
   if (scene) {
@@ -282,7 +279,12 @@ function makeControl(row, entry, m) {
       const holder = document.createElement('div');
       place(holder, entry);
       holder.style.overflow = 'hidden';
-      holder.appendChild(makePictureCanvas(core, row));
+      const canvas = makePictureCanvas(core, row);
+      holder.appendChild(canvas);
+      if (entry.picture === 'info') {
+        canvas.setAttribute('aria-hidden', 'true');
+        holder.appendChild(infoText());
+      }
       return holder;
     }
     case 'frame': {
@@ -302,10 +304,51 @@ function makeControl(row, entry, m) {
   }
 }
 
+// The info picture's words for a screen reader, from the core that letters them into it: the
+// title as a heading, then the paragraphs; out of sight, since the picture shows them.
+function infoText() {
+  const text = document.createElement('div');
+  text.className = 'spoken';
+  const [title, ...paragraphs] = core.UTF8ToString(core._sp_info_text()).split('\n');
+  const heading = document.createElement('h2');
+  heading.textContent = title;
+  text.appendChild(heading);
+  for (const paragraph of paragraphs) {
+    const p = document.createElement('p');
+    p.textContent = paragraph;
+    text.appendChild(p);
+  }
+  return text;
+}
+
+// A radio pair inside one element, announced as a group by its name. The element takes no
+// room, so its buttons keep their places in the parent.
+function radioGroup(entry) {
+  const group = document.createElement('div');
+  group.className = 'group';
+  group.setAttribute('role', 'radiogroup');
+  group.setAttribute('aria-label', entry.group);
+  return group;
+}
+
+// Puts each parent's children in the order Tab visits them, as the document's order carries
+// the tab order; the rest go first, in their order of creation. The stacking stays the
+// layout's order of creation, by z-index.
+function orderByTabChain(element, chainIndex) {
+  const keyed = [...element.children].map((child) => {
+    const inside = orderByTabChain(child, chainIndex);
+    const own = chainIndex.get(child);
+    return { child, key: own !== undefined ? own : inside };
+  });
+  keyed.sort((a, b) => a.key - b.key);
+  for (const { child } of keyed) element.appendChild(child);
+  const first = keyed.find(({ key }) => key >= 0);
+  return first ? first.key : -1;
+}
+
 function tabStops() {
-  return [...box.querySelectorAll('[tabindex]')]
-    .filter((e) => e.tabIndex > 0 && !e.disabled && e.getClientRects().length > 0)
-    .sort((a, b) => a.tabIndex - b.tabIndex);
+  return [...box.querySelectorAll('[tabindex="0"]')]
+    .filter((e) => !e.disabled && e.getClientRects().length > 0);
 }
 
 // The control an element belongs to, by its row; -1 for none of the window's.
@@ -317,19 +360,19 @@ function rowOf(element) {
 
 function build() {
   layout = JSON.parse(core.UTF8ToString(core._sp_layout()));
-  widgetInput.rows = layout.controls;
   mirror = new Mirror(core, timers);
   const windowRow = layout.controls.find((c) => c.kind === 'form');
   document.title = windowRow.caption || document.title;
   box = document.createElement('div');
   box.id = 'window';
-  box.setAttribute('role', 'application');
+  box.setAttribute('role', 'main');
   box.setAttribute('aria-label', windowRow.caption || 'Sternpendel');
   box.style.width = px(layout.extent.width);
   box.style.height = px(layout.extent.height);
   box.style.backgroundColor = windowRow.fill;
   font(box, windowRow);
   const parents = new Map([[windowRow.name, box]]);
+  const groups = new Map();
   layout.controls.forEach((entry, row) => {
     if (entry === windowRow) return;
     const m = controlMirror(row, entry);
@@ -338,11 +381,19 @@ function build() {
       mirror.add(m);
       return;
     }
-    const parent = parents.get(entry.parent);
+    let parent = parents.get(entry.parent);
     if (!parent) return;
     const element = makeControl(row, entry, m);
     if (element === null) return;
     if (entry.hidden) element.style.display = 'none';
+    if (entry.kind === 'radio') {
+      if (!groups.has(entry.parent)) {
+        groups.set(entry.parent, radioGroup(entry));
+        parent.appendChild(groups.get(entry.parent));
+      }
+      parent = groups.get(entry.parent);
+    }
+    element.style.zIndex = String(row);
     parent.appendChild(element);
     // The scene draws its own children into its surface.
     if (entry.kind !== 'scene') parents.set(entry.name, element);
@@ -350,13 +401,29 @@ function build() {
     byName.set(entry.name, m);
     mirror.add(m);
   });
-  // Tab order: the layout's chain; everything else takes no focus by Tab.
-  let index = 1;
+  // Tab order: the layout's chain, carried by the document's order; everything else takes no
+  // focus by Tab.
+  const chainIndex = new Map();
   for (const name of layout.tabChain) {
     const m = byName.get(name);
     if (!m || !FOCUSABLE.includes(m.entry.kind)) continue;
-    m.tabIndex = index++;
-    (m.input || m.element).tabIndex = m.tabIndex;
+    m.tabIndex = 0;
+    chainIndex.set(m.element, chainIndex.size);
+  }
+  for (const m of byName.values()) {
+    if (FOCUSABLE.includes(m.entry.kind)) (m.input || m.element).tabIndex = m.tabIndex;
+  }
+  orderByTabChain(box, chainIndex);
+  // A scroll bar tells what its edit field shows ("0,4", "0°"), not its bare position.
+  for (const m of byName.values()) {
+    const field = m.entry.field ? byName.get(m.entry.field) : undefined;
+    if (field === undefined || field.setText === null) continue;
+    const setText = field.setText;
+    field.setText = (text) => {
+      setText(text);
+      if (text) m.element.setAttribute('aria-valuetext', text);
+      else m.element.removeAttribute('aria-valuetext');
+    };
   }
   for (const entry of layout.controls) if (entry.kind === 'radio') mirror.showChecked(entry.parent);
   // Tab wraps round within the window, as on the desktop, instead of leaving for the browser.

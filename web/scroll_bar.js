@@ -2,7 +2,7 @@
 // The horizontal scroll bar: arrows, trough and a thumb drawn in HTML, moved by pointer, touch
 // and keys. Each new position goes to the core as one move; a dragged thumb passes every
 // position on the way.
-import { clampTo, holdRepeat, labelFor, localPoint, px, rangeElement } from './widget.js';
+import { clampTo, holdRepeat, localPoint, px, rangeElement } from './widget.js';
 
 const SCROLL_THUMB_MIN = 16;
 
@@ -11,11 +11,10 @@ const SCROLL_KEYS = {
 };
 
 // input: usable(m), whether the control takes input now; move(m, position), whether the core
-// ran a handler for it; rows, the layout's rows.
+// ran a handler for it.
 export function makeScrollBar(entry, m, input) {
   const bar = rangeElement(entry, 'scrollbar', 'scrollbar', 'horizontal');
-  const label = labelFor(entry, input.rows);
-  if (label) bar.setAttribute('aria-label', label);
+  if (entry.accessibleName) bar.setAttribute('aria-label', entry.accessibleName);
   const down = document.createElement('div');
   down.className = 'arrow down';
   const up = document.createElement('div');

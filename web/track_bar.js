@@ -16,7 +16,7 @@ const NAVIGATION = [...Object.keys(TRACK_KEYS), 'Home', 'End'];
 // ran a handler for it.
 export function makeTrackBar(entry, m, input) {
   const track = rangeElement(entry, 'trackbar', 'slider', 'vertical');
-  track.setAttribute('aria-label', 'Maßstab des Diagramms');
+  track.setAttribute('aria-label', entry.accessibleName);
   const groove = document.createElement('div');
   groove.className = 'groove';
   const thumb = document.createElement('div');

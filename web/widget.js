@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the page's widgets share: an element placed at its layout box in its font, the label
-// that names a control, a pointer's place in a widget's own coordinates, the repeat of a held
-// pointer.
+// What the page's widgets share: an element placed at its layout box in its font, a pointer's
+// place in a widget's own coordinates, the repeat of a held pointer.
 
 const REPEAT_DELAY = 500; // ms before a held arrow or trough starts to repeat
 const REPEAT_INTERVAL = 50;
@@ -42,16 +41,6 @@ export function rangeElement(entry, className, role, orientation) {
 // A position within the control's range.
 export function clampTo(entry, position) {
   return Math.min(entry.maximum, Math.max(entry.minimum, position));
-}
-
-// The labels that stand just above a control in its parent and overlap it sideways name it.
-export function labelFor(entry, rows) {
-  const names = rows
-    .filter((c) => c.kind === 'label' && c.parent === entry.parent && c.top < entry.top &&
-      c.top >= entry.top - 50 && c.left < entry.left + entry.width &&
-      entry.left < c.left + Math.max(c.width, 1))
-    .sort((a, b) => a.top - b.top || a.left - b.left);
-  return names.map((c) => c.caption.trim()).join(' ');
 }
 
 // The position under a pointer in the control's own (unscaled) coordinates.
