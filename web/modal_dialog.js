@@ -13,10 +13,6 @@ export class ModalDialog {
     dialog.addEventListener('close', () => this.closed());
   }
 
-  get isOpen() {
-    return this.dialog.open;
-  }
-
   // Opens it, unless it is open already; returnTo gets the focus when it closes.
   open(returnTo) {
     if (this.dialog.open) return;

@@ -152,14 +152,8 @@ const frontEnd = {
     notice.close();
     stage.style.display = 'none';
     const screen = document.getElementById('closed');
-    const notices = document.getElementById('notices');
-    notices.hidden = false;
-    // Here the notices are read in full, in their place on the screen.
-    const text = document.getElementById('notices-text');
-    notices.appendChild(text);
-    text.hidden = false;
-    text.show();
-    screen.appendChild(notices);
+    document.getElementById('notices-toggle').hidden = false;
+    screen.appendChild(document.getElementById('notices'));
     screen.hidden = false;
     document.getElementById('restart').focus();
   },
@@ -421,9 +415,10 @@ function fit() {
   const top = Math.floor((viewHeight - height * scale) / 2);
   box.style.left = px(Math.floor((viewWidth - width * scale) / 2));
   box.style.top = px(top);
-  // The notices where the window leaves room below it; the closing screen shows them always.
-  const notices = document.getElementById('notices');
-  if (!closed) notices.hidden = viewHeight - (top + height * scale) < 18;
+  // The notices' toggle where the window leaves room below it; the closing screen shows it
+  // always. Only the toggle goes: the notice itself may be open meanwhile.
+  const toggle = document.getElementById('notices-toggle');
+  if (!closed) toggle.hidden = viewHeight - (top + height * scale) < 18;
 }
 
 async function start() {

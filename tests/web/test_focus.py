@@ -129,7 +129,7 @@ def test_escape_closes_the_message_and_the_window_behind_takes_no_click(page):
 def test_the_licence_notice_opens_as_a_dialog_and_its_toggle_keeps_its_place(page):
     # Room below the window, where the toggle stands.
     page.viewport(1016, 760)
-    page.wait("return !document.getElementById('notices').hidden")
+    page.wait("return !document.getElementById('notices-toggle').hidden")
     where = ("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
              "return [r.left, r.top, r.width, r.height]")
     toggle = page.js(where, "notices-toggle")
