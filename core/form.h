@@ -249,7 +249,7 @@ private:
     int CoveringPanel = -1;
     int CoveredFocus = -1;
     // The partner that took a hidden control's place came up disabled, so the focus went on
-    // to Holder; the partner gets it once enabled, unless the focus has moved from Holder.
+    // to WaitingHolder; the partner gets it once enabled, unless the focus has moved on.
     int WaitingPartner = -1;
     int WaitingHolder = -1;
     std::unique_ptr<TScene> Scene;
