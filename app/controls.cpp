@@ -67,7 +67,18 @@ void TButton::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QPushButton::keyPressEvent(event);
+    // Qt's arrows walk the focus along the whole chain from a push button, under the info page
+    // on to the controls it covers; here they do nothing, as in the browser edition.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        event->accept();
+        return;
+    default:
+        QPushButton::keyPressEvent(event);
+    }
 }
 
 TPanel::TPanel(QWidget* parent, QColor colour, TBevel bevel)

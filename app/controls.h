@@ -36,7 +36,8 @@ public:
 // Draws the focus frame of TWindowStyle just inside the rectangle given.
 void DrawFocusFrame(QPainter& painter, const QRect& area);
 
-// A push button that Return and Enter press as well as Space, as on every desktop.
+// A push button that Return and Enter press as well as Space, as on every desktop, and that the
+// arrow keys leave alone.
 class TButton : public QPushButton {
     Q_OBJECT
 public:

@@ -155,7 +155,8 @@ public:
     bool Click(int control);
     bool Move(int control, int position);
     bool Tick(int timer);
-    // The front end's focus went to that control (-1: to none of the window's controls).
+    // The front end's focus went to that control (-1: to none of the window's controls). Every
+    // move is reported, also the front end's own on the core's word, which changes nothing.
     void Focus(int control);
     int Focused() const { return FocusedRow; }
     // What changed since the last call, the scene repainted first. Valid until the next call.
@@ -217,7 +218,11 @@ private:
     bool Run(int row, TInput input);
     bool IsShown(int row) const;
     bool TakesFocus(int row) const;
-    int FocusSuccessor(int row, const std::vector<int>& shownNow) const;
+    bool Holds(int ancestor, int row) const;
+    bool Covers(int panel, int row) const;
+    int FirstStopIn(int panel) const;
+    int FocusSuccessor(int row);
+    int FocusAfterChanges(int row);
 
     orbit::OrbitKind SelectedOrbitKind() const;
     void RefreshScene();
@@ -239,6 +244,14 @@ private:
     std::vector<int> ShownNow;          // rows shown by the changes being taken
     TChanges Changes;
     int FocusedRow = -1;
+    // A panel shown over the focused control took the focus; the control gets it back when
+    // the panel goes.
+    int CoveringPanel = -1;
+    int CoveredFocus = -1;
+    // The partner that took a hidden control's place came up disabled, so the focus went on
+    // to WaitingHolder; the partner gets it once enabled, unless the focus has moved on.
+    int WaitingPartner = -1;
+    int WaitingHolder = -1;
     std::unique_ptr<TScene> Scene;
     std::unique_ptr<TDiagram> Diagram;
     bool ActivationDone = false;

@@ -120,7 +120,12 @@ bool TForm1::Tick(int timer) {
 }
 
 void TForm1::Focus(int control) {
-    FocusedRow = ControlAt(control) != nullptr ? control : -1;
+    const int row = ControlAt(control) != nullptr ? control : -1;
+    // The pupil moved it: the focus is no longer where the core put it to wait.
+    if (row != FocusedRow) {
+        WaitingPartner = -1;
+    }
+    FocusedRow = row;
 }
 
 // On screen: itself and every parent shown. The scene and the window are always shown.
@@ -145,16 +150,61 @@ bool TForm1::TakesFocus(int row) const {
            control->Enabled && (control->Row.Kind != TControlKind::Radio || control->Checked);
 }
 
+// Whether the row is the ancestor's or lies in it.
+bool TForm1::Holds(int ancestor, int row) const {
+    for (; row >= 0; row = ParentRows[std::size_t(row)]) {
+        if (row == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the panel lies over the control: the panel, or its ancestor that is a sibling of
+// one of the control's ancestors, comes later in the table (a later control lies above), and
+// their places on the window overlap.
+bool TForm1::Covers(int panel, int row) const {
+    for (int above = panel; above >= 0; above = ParentRows[std::size_t(above)]) {
+        for (int below = row; below >= 0; below = ParentRows[std::size_t(below)]) {
+            if (below == above) {
+                return false;
+            }
+            if (ParentRows[std::size_t(below)] == ParentRows[std::size_t(above)]) {
+                const TLayoutRow& over = Layout()[std::size_t(panel)];
+                const TLayoutRow& under = Layout()[std::size_t(row)];
+                return above > below &&
+                       !WindowBounds(over.Name).Intersected(WindowBounds(under.Name)).IsEmpty();
+            }
+        }
+    }
+    return false;
+}
+
+int TForm1::FirstStopIn(int panel) const {
+    for (const TLayoutRow* entry : TabChain()) {
+        const int row = LayoutIndex(entry->Name);
+        if (Holds(panel, row) && TakesFocus(row)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
 // Where the focus goes from a control that was hidden or disabled: to the control that took
 // its place, shown by the same changes (Stop and Weiter, Drehen and Zurückdrehen), where that
-// one can take it; otherwise on to the next control of the tab chain that can.
-int TForm1::FocusSuccessor(int row, const std::vector<int>& shownNow) const {
+// one can take it; otherwise on to the next control of the tab chain that can. A partner that
+// came up disabled is remembered, to be handed the focus once it is enabled.
+int TForm1::FocusSuccessor(int row) {
     const TLayoutRow& lost = Layout()[std::size_t(row)];
-    for (const int candidate : shownNow) {
+    int partner = -1;
+    for (const int candidate : ShownNow) {
         const TLayoutRow& entry = Layout()[std::size_t(candidate)];
         if (entry.Kind == lost.Kind && entry.Parent == lost.Parent && entry.Bounds == lost.Bounds &&
-            TakesFocus(candidate)) {
-            return candidate;
+            IsShown(candidate)) {
+            if (TakesFocus(candidate)) {
+                return candidate;
+            }
+            partner = candidate;
         }
     }
     const std::vector<const TLayoutRow*> chain = TabChain();
@@ -167,10 +217,41 @@ int TForm1::FocusSuccessor(int row, const std::vector<int>& shownNow) const {
     for (std::size_t step = 1; step < chain.size(); ++step) {
         const int candidate = LayoutIndex(chain[(start + step) % chain.size()]->Name);
         if (TakesFocus(candidate)) {
+            WaitingPartner = partner;
+            WaitingHolder = candidate;
             return candidate;
         }
     }
     return -1;
+}
+
+// Where the focus is after the changes, from the focused row: on from a control hidden or
+// disabled, back to the control a closed panel had covered, into a panel shown over it, or
+// to a partner that has waited for it.
+int TForm1::FocusAfterChanges(int row) {
+    if (!IsShown(row) || !RowControls[std::size_t(row)]->Enabled) {
+        if (CoveringPanel >= 0 && Holds(CoveringPanel, row) && !IsShown(CoveringPanel) &&
+            TakesFocus(CoveredFocus)) {
+            return CoveredFocus;
+        }
+        return FocusSuccessor(row);
+    }
+    for (const int shown : ShownNow) {
+        if (RowControls[std::size_t(shown)]->Row.Kind == TControlKind::Panel && IsShown(shown) &&
+            Covers(shown, row)) {
+            const int inside = FirstStopIn(shown);
+            if (inside >= 0) {
+                CoveringPanel = shown;
+                CoveredFocus = row;
+                return inside;
+            }
+            return FocusSuccessor(row);
+        }
+    }
+    if (WaitingPartner >= 0 && row == WaitingHolder && TakesFocus(WaitingPartner)) {
+        return WaitingPartner;
+    }
+    return row;
 }
 
 const TChanges& TForm1::TakeChanges() {
@@ -235,10 +316,20 @@ const TChanges& TForm1::TakeChanges() {
     Changes.SceneDirty = Scene->TakeDirty();
     Changes.DiagramDirty = Diagram->TakeDirty();
     Changes.Focus = -1;
-    if (FocusedRow >= 0 &&
-        !(IsShown(FocusedRow) && RowControls[std::size_t(FocusedRow)]->Enabled)) {
-        FocusedRow = FocusSuccessor(FocusedRow, ShownNow);
-        Changes.Focus = FocusedRow;
+    if (FocusedRow >= 0) {
+        const int focus = FocusAfterChanges(FocusedRow);
+        if (focus != FocusedRow) {
+            FocusedRow = focus;
+            Changes.Focus = focus;
+        }
+    }
+    if (WaitingPartner >= 0 &&
+        (FocusedRow != WaitingHolder || FocusedRow == WaitingPartner || !IsShown(WaitingPartner))) {
+        WaitingPartner = -1;
+    }
+    if (CoveringPanel >= 0 && !IsShown(CoveringPanel)) {
+        CoveringPanel = -1;
+        CoveredFocus = -1;
     }
     return Changes;
 }

@@ -46,8 +46,10 @@ struct TChanges {
     std::vector<TControlChange> Controls;
     TScene::TDirtyAreas SceneDirty;
     TRect DiagramDirty;
-    // The control that takes the focus, because the focused one was hidden or disabled; -1 where
-    // the focus stays.
+    // The control that takes the focus, -1 where the focus stays: the focused one was hidden or
+    // disabled, or a panel was shown over it (the panel's first control takes it, and hands it
+    // back when the panel goes), or the partner it had to pass by because it came up disabled is
+    // enabled now while the focus is still where it went instead.
     int Focus = -1;
 };
 

@@ -5,6 +5,7 @@
 // scaled to the browser, and the start-up.
 import createSternpendelCore from './core.js';
 import { Mirror, controlMirror } from './mirror.js';
+import { ModalDialog } from './modal_dialog.js';
 import { makeScrollBar } from './scroll_bar.js';
 import { SurfaceView, makePictureCanvas, makeSurfaceCanvas } from './surfaces.js';
 import { makeTrackBar } from './track_bar.js';
@@ -19,6 +20,7 @@ let layout = null;
 let mirror = null;
 let box = null; // the window
 let closed = false;
+let inputOn = null; // the control whose input runs now
 const byName = new Map();
 
 // Test hook, read by the browser tests and the benchmark only, never by the page: the inputs
@@ -46,8 +48,10 @@ function supported() {
 function send(m, input, position) {
   if (closed || m === undefined) return false;
   const started = performance.now();
+  inputOn = m;
   const ran = (input === 'click' ? core._sp_click(m.row)
     : input === 'move' ? core._sp_move(m.row, position) : core._sp_tick(m.row)) !== 0;
+  inputOn = null;
   if (!closed) mirror.apply();
   if (ran) {
     const key = m.entry.name + ':' + input;
@@ -116,43 +120,55 @@ const frontEnd = {
       canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no PNG'))), 'image/png');
     });
     const text = core.UTF8ToString(core._sp_clipboard_error());
+    // The refusal comes after the handler has returned; the message still belongs to the
+    // button that ran it.
+    const opener = inputOn;
     try {
       navigator.clipboard.write([new ClipboardItem({ 'image/png': png })])
         .then(() => { document.body.dataset.clipboard = 'written'; })
-        .catch(() => { document.body.dataset.clipboard = 'refused'; frontEnd.showError(text); });
+        .catch(() => {
+          document.body.dataset.clipboard = 'refused';
+          frontEnd.showError(text, opener);
+        });
     } catch (error) {
       return false;
     }
     return true;
   },
 
-  showError(text) {
-    const dialog = document.getElementById('dialog');
+  // Modal, as the desktop's message box; the handler does not wait for it, but nothing in the
+  // window takes input until it is closed. The focus then goes back to the control that ran it.
+  showError(text, opener = inputOn) {
     document.getElementById('dialog-text').textContent = text;
-    dialogReturn = document.activeElement;
-    dialog.hidden = false;
-    document.getElementById('dialog-ok').focus();
+    const control = opener && (opener.input || opener.element);
+    message.open(control || document.activeElement);
   },
 
   // A page cannot close its tab: everything stops and a plain screen offers a new start.
   closeWindow() {
     closed = true;
     stopTimers();
+    message.close();
+    notice.close();
     stage.style.display = 'none';
     const screen = document.getElementById('closed');
-    const notices = document.getElementById('notices');
-    notices.hidden = false;
-    screen.appendChild(notices);
+    document.getElementById('notices-toggle').hidden = false;
+    screen.appendChild(document.getElementById('notices'));
     screen.hidden = false;
     document.getElementById('restart').focus();
   },
 };
 
-let dialogReturn = null;
-document.getElementById('dialog-ok').addEventListener('click', () => {
-  document.getElementById('dialog').hidden = true;
-  if (dialogReturn && dialogReturn.focus) dialogReturn.focus();
+const message = new ModalDialog(document.getElementById('dialog'),
+  document.getElementById('dialog-ok'));
+document.getElementById('dialog-ok').addEventListener('click', () => message.close());
+// The licence notice opens over the page, not beside its toggle, which keeps its place.
+const notice = new ModalDialog(document.getElementById('notices-text'),
+  document.getElementById('notices-close'));
+document.getElementById('notices-toggle').addEventListener('click', (event) => {
+  notice.open(event.currentTarget);
 });
+document.getElementById('notices-close').addEventListener('click', () => notice.close());
 document.getElementById('restart').addEventListener('click', () => { location.reload(); });
 
 // --- making the controls ---
@@ -466,9 +482,10 @@ function fit() {
   const top = Math.floor((viewHeight - height * scale) / 2);
   box.style.left = px(Math.floor((viewWidth - width * scale) / 2));
   box.style.top = px(top);
-  // The notices where the window leaves room below it; the closing screen shows them always.
-  const notices = document.getElementById('notices');
-  if (!closed) notices.hidden = viewHeight - (top + height * scale) < 18;
+  // The notices' toggle where the window leaves room below it; the closing screen shows it
+  // always. Only the toggle goes: the notice itself may be open meanwhile.
+  const toggle = document.getElementById('notices-toggle');
+  if (!closed) toggle.hidden = viewHeight - (top + height * scale) < 18;
 }
 
 async function start() {

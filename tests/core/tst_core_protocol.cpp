@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The protocol between the core and its front ends: which input runs a handler, the list of
-// changes a front end applies afterwards, and where the focus goes when its control is hidden
-// or disabled.
+// changes a front end applies afterwards, and where the focus goes when its control is hidden,
+// disabled or covered.
 #include "check.h"
 #include "form_fixture.h"
 
@@ -237,6 +237,110 @@ TEST_CASE(ZurueckdrehenHandsTheFocusOnOnceTheTurnHasEnded) {
     f.Form.Focus(Row("Button11"));
     REQUIRE(f.Click("Button11"));
     CHECK_EQ(NameOf(f.Take().Focus), std::string("RadioButton2"));
+}
+
+TEST_CASE(TheInfoPageTakesTheFocusFromWhatItCoversAndZurueckGivesItBack) {
+    struct TRow {
+        const char* Name;
+        std::vector<const char*> Before; // clicks before the focus is put on Focused
+        const char* Focused;
+        const char* OnInfo; // nullptr: the focus stays
+        const char* OnZurueck;
+    };
+    const TRow rows[] = {
+        {"Info itself", {}, "Button8", "Button9", "Button8"},
+        // A front end whose clicks take no focus leaves it where it was.
+        {"Start", {}, "Button1", "Button9", "Button1"},
+        {"the scale slider on the diagram", {}, "TrackBar1", "Button9", "TrackBar1"},
+        {"Clipboard on the diagram", {}, "Button4", "Button9", "Button4"},
+        {"Drehen in the middle of a run", {"Button1"}, "Button10", "Button9", "Button10"},
+        // Beside the page nothing is covered; Zurück, pressed with the focus on it, hands it
+        // on along the chain, whose next stop is that bar.
+        {"an ellipse bar beside the page", {"RadioButton4"}, "ScrollBar3", nullptr, "ScrollBar3"},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
+        TFrontEndForm f;
+        for (const char* click : row.Before) {
+            REQUIRE(f.Click(click));
+            f.Take();
+        }
+        f.Form.Focus(Row(row.Focused));
+        REQUIRE(f.Click("Button8"));
+        const int opened = f.Take().Focus;
+        CHECK_EQ(NameOf(opened), row.OnInfo == nullptr ? NameOf(-1) : std::string(row.OnInfo));
+        CHECK_EQ(NameOf(f.Form.Focused()),
+                 std::string(row.OnInfo == nullptr ? row.Focused : row.OnInfo));
+        f.Form.Focus(Row("Button9"));
+        REQUIRE(f.Click("Button9"));
+        CHECK_EQ(NameOf(f.Take().Focus), std::string(row.OnZurueck));
+        CHECK_EQ(NameOf(f.Form.Focused()), std::string(row.OnZurueck));
+    });
+}
+
+TEST_CASE(TheFocusWaitsOnTheFramePairDuringATurnForTheButtonThatEndsIt) {
+    struct TRow {
+        const char* Name;
+        bool FrameShown;                // "sichtbar" checked first
+        const char* Turn;               // the button pressed with the focus on it
+        std::vector<const char*> Moves; // where the front end reports the focus during the turn
+        const char* Waits;              // the pair's checked button, which has it meanwhile
+        const char* Gets;               // when the turn ends; nullptr: the focus stays
+    };
+    const TRow rows[] = {
+        {"Drehen", false, "Button10", {}, "RadioButton2", "Button11"},
+        {"Zurückdrehen", false, "Button11", {}, "RadioButton2", "Button10"},
+        {"Drehen with the frame shown", true, "Button10", {}, "RadioButton1", "Button11"},
+        // The front end tells where it put the focus on the core's word: no move of the pupil's.
+        {"the focus reported where it waits",
+         false,
+         "Button10",
+         {"RadioButton2"},
+         "RadioButton2",
+         "Button11"},
+        {"the pupil moved it to Start", false, "Button10", {"Button1"}, "RadioButton2", nullptr},
+        {"the pupil moved it away and back",
+         false,
+         "Button11",
+         {"Edit1", "RadioButton2"},
+         "RadioButton2",
+         nullptr},
+    };
+    check::ForEachRow(rows, [](const TRow& row) {
+        TFrontEndForm f;
+        if (row.FrameShown) {
+            REQUIRE(f.Click("RadioButton1"));
+            f.Take();
+        }
+        if (std::string(row.Turn) == "Button11") {
+            REQUIRE(f.Click("Button10"));
+            f.Take();
+            while (f.Tick("Timer2")) {
+                f.Take();
+            }
+        }
+        const char* timer = std::string(row.Turn) == "Button10" ? "Timer2" : "Timer3";
+        f.Form.Focus(Row(row.Turn));
+        REQUIRE(f.Click(row.Turn));
+        CHECK_EQ(NameOf(f.Take().Focus), std::string(row.Waits));
+        for (const char* moved : row.Moves) {
+            f.Form.Focus(Row(moved));
+        }
+        const int held = f.Form.Focused();
+        int ticks = 0;
+        int last = -1;
+        while (f.Tick(timer)) {
+            const int focus = f.Take().Focus;
+            if (f.Form.Control(timer)->Enabled) {
+                CHECK_EQ(NameOf(focus), NameOf(-1));
+            }
+            last = focus;
+            ++ticks;
+        }
+        CHECK(ticks >= 50);
+        CHECK_EQ(NameOf(last), row.Gets == nullptr ? NameOf(-1) : std::string(row.Gets));
+        CHECK_EQ(NameOf(f.Form.Focused()),
+                 row.Gets == nullptr ? NameOf(held) : std::string(row.Gets));
+    });
 }
 
 } // namespace

@@ -196,8 +196,8 @@ def test_info_and_zurueck(page):
     page.js("document.getElementById('Button9').focus()")
     page.key("Enter", keycode=13)
     assert not page.state("Panel3")["visible"]
-    # The focus was on the hidden page: it goes on to the next control of the chain.
-    assert page.js("return document.activeElement.id") == "TrackBar1"
+    # The focus was on the hidden page: it goes back to Info, which the page covered.
+    assert page.js("return document.activeElement.id") == "Button8"
 
 
 def test_the_turn_and_back_are_the_cores(page, core):
