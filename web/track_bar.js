@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical track bar: groove, ticks and thumb drawn in HTML, moved by pointer, touch and
-// keys. It notifies the core of every step and again at the end of a click, a drag or a key,
-// also where the position stays.
-import { clampTo, holdRepeat, localPoint, px, rangeElement } from './widget.js';
+// keys and the wheel. It notifies the core of every step and again at the end of a click, a
+// drag or a key, also where the position stays; a notch of the wheel is one notification.
+import { WheelSteps, clampTo, holdRepeat, localPoint, px, rangeElement, wheelTurn } from './widget.js';
 
 const TRACK_THUMB = 20; // the thumb, along its groove
 const TRACK_PAGE = 2;
@@ -110,5 +110,15 @@ export function makeTrackBar(entry, m, input) {
       notify(m.position);
     }
   });
+  const wheel = new WheelSteps(entry, TRACK_PAGE);
+  track.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    if (!input.usable(m)) return;
+    const turn = wheelTurn(event);
+    // Sideways the desktop's vertical slider takes a turn to the right as one upwards.
+    const units = turn.horizontal ? -turn.units : turn.units;
+    const target = wheel.target(units, turn.page, m.position);
+    if (target !== null) notify(target);
+  }, { passive: false });
   return track;
 }
