@@ -280,3 +280,80 @@ def test_the_menu_by_mouse_escape_and_a_press_elsewhere(page):
                  buttons=buttons, clickCount=1)
     assert menu(page) is None
     assert position(page, "ScrollBar2") == 100 and page.count("ScrollBar2:move") == 1
+
+
+def near(pixel, colour, tolerance=10):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, colour))
+
+
+def shot_of(page, name):
+    """The screenshot's pixels of a control, in its own coordinates (at a scale of 1)."""
+    left, top, width, height = window_bounds(name)
+    shot = page.screenshot()
+    ox, oy = page.to_view(0, 0)
+    return shot.crop((int(ox) + left, int(oy) + top, int(ox) + left + width, int(oy) + top + height))
+
+
+# (bar, keys from Home, thumb's left edge): the desktop's scroll bars have 14-pixel arrows and a
+# thumb of 26 pixels, which stands at these places (read from the desktop's widgets).
+THUMB_CASES = [("ScrollBar1", 0, 14), ("ScrollBar1", 11, 24), ("ScrollBar1", 179, 184),
+               ("ScrollBar1", 180, 185), ("ScrollBar3", 0, 14), ("ScrollBar3", 1, 16),
+               ("ScrollBar3", 20, 60), ("ScrollBar3", 50, 129), ("ScrollBar4", 0, 14)]
+
+
+def test_the_scroll_bars_parts_have_the_desktops_sizes_and_places(page):
+    page.click_control("RadioButton4")
+    for bar, steps, left in THUMB_CASES:
+        page.js("document.getElementById(arguments[0]).focus()", bar)
+        page.key("Home", keycode=36)
+        for _ in range(steps):
+            page.key("ArrowRight", keycode=39)
+        parts = page.js(
+            "const bar = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return ['.arrow.down', '.arrow.up', '.thumb'].map((s) => {"
+            "  const r = document.querySelector('#' + arguments[0] + ' ' + s).getBoundingClientRect();"
+            "  return [r.left - bar.left, r.width]; });", bar)
+        width = window_bounds(bar)[2]
+        assert parts == [[0, 14], [width - 14, 14], [left, 26]], (bar, steps)
+    # Drawn as the desktop draws them: a dark frame round the thumb, the light trough beside it.
+    page.js("document.activeElement.blur()")
+    picture = shot_of(page, "ScrollBar4")
+    assert near(picture.getpixel((14, 5)), (0x6e, 0x6e, 0x6e)) and near(picture.getpixel((39, 5)), (0x6e,) * 3)
+    assert near(picture.getpixel((26, 5)), (0xf8,) * 3) and near(picture.getpixel((100, 5)), (0xe6,) * 3)
+
+
+# The thumb's inside and the groove's middle column, from the desktop's track bar at each
+# position: blue from the top down to the thumb, grey below it.
+TRACK_CASES = [(1, (2, 17)), (2, (21, 36)), (3, (39, 54)), (4, (58, 73)), (5, (76, 91))]
+
+
+def test_the_track_bar_is_drawn_as_the_desktops(page):
+    page.js("document.getElementById('TrackBar1').focus()")
+    page.key("Home", keycode=36)
+    for position_, (first, last) in TRACK_CASES:
+        assert position(page, "TrackBar1") == position_
+        page.js("document.activeElement.blur()")
+        picture = shot_of(page, "Panel6")
+        column = [picture.getpixel((10 - 5, y + 3)) for y in range(1, 92)]  # the track bar's column 10
+        white = [y for y, p in zip(range(1, 92), column) if min(p) >= 0xf0 and max(p) - min(p) <= 2]
+        assert (white[0], white[-1]) == (first, last), position_
+        for y, p in zip(range(1, 92), column):
+            if 3 <= y < first - 1:
+                assert near(p, (0x38, 0xa1, 0xe3), 16), (position_, y, p)
+            elif last + 1 < y <= 91:
+                assert near(p, (0xd9, 0xd9, 0xd9)), (position_, y, p)
+        page.js("document.getElementById('TrackBar1').focus()")
+        page.key("ArrowDown", keycode=40)
+
+
+def test_radio_buttons_have_the_desktops_dark_dot(page):
+    page.js("document.activeElement.blur()")
+    for name, dot in (("RadioButton2", True), ("RadioButton1", False), ("RadioButton3", True),
+                      ("RadioButton4", False)):
+        picture = shot_of(page, name)
+        top = (picture.size[1] - 14) // 2
+        centre = picture.getpixel((6, top + 7))
+        assert near(centre, (0x40,) * 3, 24) if dot else near(centre, (0xff,) * 3, 4), (name, centre)
+        # Nowhere in the button's disc the browser's accent colour.
+        disc = [picture.getpixel((x, top + y)) for x in range(14) for y in range(14)]
+        assert all(p[2] - p[0] <= 8 for p in disc), name
