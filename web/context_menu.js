@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A context menu in HTML with the look and the keys of the desktop's: opened at the pointer,
 // its entries gone through by the arrow keys (round from the last to the first), chosen by
-// Enter, Space or a click, closed by Escape, Tab or a press anywhere else; the focus then goes
-// back to the control it was opened on.
+// Enter or a click, closed by Escape or a press anywhere else; the focus then goes back to the
+// control it was opened on.
 
 let openMenu = null; // the one menu open, with its close()
 
@@ -66,25 +66,22 @@ export function showContextMenu(entries, x, y, owner) {
   window.addEventListener('blur', lost);
   window.addEventListener('resize', lost);
 
+  // The desktop menu's keys: Down and Tab to the next entry, Up and Shift+Tab to the one
+  // before, round at the ends; Enter chooses the active entry, or makes the first active.
   menu.addEventListener('keydown', (event) => {
     const n = items.length;
-    switch (event.key) {
-      case 'ArrowDown': activate((active + 1) % n); break;
-      case 'ArrowUp': activate(active <= 0 ? n - 1 : active - 1); break;
-      case 'Home': activate(0); break;
-      case 'End': activate(n - 1); break;
-      case 'Enter':
-      case ' ':
-        if (active >= 0) choose(active);
-        else close(true);
-        break;
-      case 'Escape':
-      case 'Tab':
-        close(true);
-        break;
-      default:
-        return;
+    const back = event.key === 'ArrowUp' || (event.key === 'Tab' && event.shiftKey);
+    if (back) {
+      activate(active <= 0 ? n - 1 : active - 1);
+    } else if (event.key === 'ArrowDown' || event.key === 'Tab') {
+      activate((active + 1) % n);
+    } else if (event.key === 'Enter') {
+      if (active >= 0) choose(active);
+      else activate(0);
+    } else if (event.key === 'Escape') {
+      close(true);
     }
+    // No other key reaches the window while the menu is open.
     event.preventDefault();
     event.stopPropagation();
   });

@@ -66,7 +66,9 @@ export function makeScrollBar(entry, m, input) {
 
   let stopRepeat = null;
   let drag = null;
+  let fingerDown = false;
   bar.addEventListener('pointerdown', (event) => {
+    fingerDown = event.pointerType === 'touch' || event.pointerType === 'pen';
     if (!input.usable(m) || event.button > 0) return;
     event.preventDefault();
     bar.focus();
@@ -100,6 +102,7 @@ export function makeScrollBar(entry, m, input) {
     dragTo(positionAt(point.x - drag.grab));
   });
   const end = () => {
+    fingerDown = false;
     if (stopRepeat) stopRepeat();
     stopRepeat = null;
     drag = null;
@@ -131,7 +134,8 @@ export function makeScrollBar(entry, m, input) {
   // edge where the menu was asked for, the keyboard's menu asks at the middle.
   bar.addEventListener('contextmenu', (event) => {
     event.preventDefault();
-    if (!input.usable(m)) return;
+    // A finger held on an arrow repeats it, as on the desktop, and opens no menu.
+    if (!input.usable(m) || fingerDown) return;
     const rect = bar.getBoundingClientRect();
     const fromKeys = keyboardMenu || event.button !== 2 && (event.clientX < rect.left ||
       event.clientX >= rect.right || event.clientY < rect.top || event.clientY >= rect.bottom);

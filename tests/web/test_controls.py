@@ -264,11 +264,19 @@ def test_the_menu_by_mouse_escape_and_a_press_elsewhere(page):
     right_click(page, left + 100, top + height // 2)
     page.click(*window_bounds("Image1")[:2])
     assert menu(page) is None and position(page, "ScrollBar2") == 10
-    # Up from none goes round to the last entry.
+    # The desktop menu's keys: Up from none round to the last entry, Down on round to the
+    # first, Tab as Down; Enter with none active makes the first active; Space does nothing.
     right_click(page, left + 100, top + height // 2)
-    page.key("ArrowUp", keycode=38)
-    assert [e[0] for e in menu(page) if e and e[2]] == ["Nach rechts scrollen"]
+    for key, code, active in (("ArrowUp", 38, "Nach rechts scrollen"), ("ArrowDown", 40, "Hierher scrollen"),
+                              ("Tab", 9, "Linker Rand"), (" ", 32, "Linker Rand")):
+        page.key(key, code="Space" if key == " " else key, keycode=code)
+        assert [e[0] for e in menu(page) if e and e[2]] == [active], key
     page.key("Escape", keycode=27)
+    right_click(page, left + 100, top + height // 2)
+    page.key("Enter", keycode=13)
+    assert [e[0] for e in menu(page) if e and e[2]] == ["Hierher scrollen"]
+    page.key("Escape", keycode=27)
+    assert position(page, "ScrollBar2") == 10
     # A click on an entry chooses it.
     right_click(page, left + 100, top + height // 2)
     box = page.js(
@@ -357,3 +365,20 @@ def test_radio_buttons_have_the_desktops_dark_dot(page):
         # Nowhere in the button's disc the browser's accent colour.
         disc = [picture.getpixel((x, top + y)) for x in range(14) for y in range(14)]
         assert all(p[2] - p[0] <= 8 for p in disc), name
+
+
+def test_a_finger_held_on_an_arrow_opens_no_menu(page):
+    page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    left, top, width, height = window_bounds("ScrollBar2")
+    vx, vy = page.to_view(left + width - 3, top + height // 2)
+    page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": vx, "y": vy}])
+    # What the browser sends when a finger rests: the menu's event, over the same place.
+    page.js("document.getElementById('ScrollBar2').dispatchEvent(new MouseEvent('contextmenu',"
+            " {bubbles: true, cancelable: true, clientX: arguments[0], clientY: arguments[1]}))", vx, vy)
+    assert menu(page) is None
+    page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    assert position(page, "ScrollBar2") > 10  # the arrow did its step
+    # With the mouse the same event brings the menu.
+    page.js("document.getElementById('ScrollBar2').dispatchEvent(new MouseEvent('contextmenu',"
+            " {bubbles: true, cancelable: true, button: 2, clientX: arguments[0], clientY: arguments[1]}))", vx, vy)
+    assert menu(page) is not None
