@@ -382,3 +382,14 @@ def test_a_finger_held_on_an_arrow_opens_no_menu(page):
     page.js("document.getElementById('ScrollBar2').dispatchEvent(new MouseEvent('contextmenu',"
             " {bubbles: true, cancelable: true, button: 2, clientX: arguments[0], clientY: arguments[1]}))", vx, vy)
     assert menu(page) is not None
+
+
+def test_the_menu_key_opens_the_menu_of_the_focused_bar_at_its_middle(page):
+    page.js("document.getElementById('ScrollBar1').focus()")
+    page.key("ContextMenu", keycode=93)
+    assert [e and e[0] for e in menu(page)] == ENTRIES
+    page.key("Enter", keycode=13)  # the first entry active
+    page.key("Enter", keycode=13)
+    # The thumb's left edge to the bar's middle, pixel 112 of 225.
+    assert position(page, "ScrollBar1") == 13 and page.count("ScrollBar1:move") == 1
+    assert focused(page) == "ScrollBar1"
