@@ -111,17 +111,20 @@ const LINE_UNITS = WHEEL_NOTCH / WHEEL_LINES;
 // turned away from the user (up) or to the left; page, for a page step a unit (Ctrl or Shift
 // held, or a browser that counts in pages).
 export function wheelTurn(event) {
+  // Asked first, so that an engine that would turn lines into pixels for a page that reads the
+  // deltas first keeps the lines.
+  const mode = event.deltaMode;
   let x = event.deltaX;
   let y = event.deltaY;
   // Shift turns a vertical wheel sideways in the browser; the desktop keeps it vertical.
   if (event.shiftKey && y === 0) [x, y] = [0, x];
   const horizontal = Math.abs(x) > Math.abs(y);
   const delta = horizontal ? x : y;
-  const page = event.ctrlKey || event.shiftKey || event.deltaMode === WheelEvent.DOM_DELTA_PAGE;
+  const page = event.ctrlKey || event.shiftKey || mode === WheelEvent.DOM_DELTA_PAGE;
   let units;
-  if (event.deltaMode === WheelEvent.DOM_DELTA_LINE) {
+  if (mode === WheelEvent.DOM_DELTA_LINE) {
     units = -delta * LINE_UNITS;
-  } else if (event.deltaMode === WheelEvent.DOM_DELTA_PAGE) {
+  } else if (mode === WheelEvent.DOM_DELTA_PAGE) {
     units = -delta * WHEEL_NOTCH;
   } else {
     // Pixels: the engines that still give the old notch count give it in the toolkit's

@@ -5,7 +5,7 @@ and the parts' sizes and colours. The expected figures are the desktop's, read f
 widgets (Fusion style, German texts)."""
 import pytest
 
-from conftest import differing, layout, window_bounds
+from conftest import centre, differing, window_bounds
 
 DOM_PIXEL, DOM_LINE, DOM_PAGE = 0, 1, 2
 
@@ -64,8 +64,11 @@ def test_a_wheel_notch_runs_the_handler_once(page, core):
     page.wait("return (window.sternpendelTestHook.counts['Timer1:tick'] || 0) >= 20")
     page.click_control("Button3")
     ticks = page.count("Timer1:tick")
-    wheel(page, "ScrollBar1", delta_y=-120)
-    wheel(page, "TrackBar1", delta_y=-120)
+    # The browser's own wheel input this time, one notch up over each control.
+    for name in ("ScrollBar1", "TrackBar1"):
+        x, y = page.to_view(*centre(name))
+        page.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=-120)
+    page.wait("return document.getElementById('TrackBar1').getAttribute('aria-valuenow') === '1'")
     assert page.state("Edit1")["text"] == "89"
     scene, diagram = core.run("Button1", f"Timer1*{ticks}", "Button3", "ScrollBar1=89", "TrackBar1=1")
     assert differing(page.canvas("scene"), scene) == (0, None)
