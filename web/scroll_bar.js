@@ -137,8 +137,9 @@ export function makeScrollBar(entry, m, input) {
     // A finger held on an arrow repeats it, as on the desktop, and opens no menu.
     if (!input.usable(m) || fingerDown) return;
     const rect = bar.getBoundingClientRect();
-    const fromKeys = keyboardMenu || event.button !== 2 && (event.clientX < rect.left ||
-      event.clientX >= rect.right || event.clientY < rect.top || event.clientY >= rect.bottom);
+    const outside = event.clientX < rect.left || event.clientX >= rect.right ||
+      event.clientY < rect.top || event.clientY >= rect.bottom;
+    const fromKeys = keyboardMenu || (event.button !== 2 && outside);
     keyboardMenu = false;
     const here = fromKeys ? entry.width / 2 : localPoint(bar, event).x;
     const x = fromKeys ? rect.left + rect.width / 2 : event.clientX;
