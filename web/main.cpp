@@ -30,6 +30,31 @@ EM_JS(int, PageStartClipboard, (const std::uint8_t* rgba, int width, int height)
 EM_JS(void, PageShowError, (const char* text, int length),
       { Module.frontEnd.showError(UTF8ToString(text, length)); });
 EM_JS(void, PageClose, (), { Module.frontEnd.closeWindow(); });
+// The browser's decimal separator as one code point; 0 where its language has none.
+EM_JS(int, PageDecimalSeparator, (), { return Module.frontEnd.decimalSeparator(); });
+
+// One code point as UTF-8; the full stop where there is none.
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c == 0 || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) {
+        out += '.';
+    } else if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+    return out;
+}
 
 // The change block, in int32 words. The page takes the header's and a record's size from the
 // block itself, so that only the order of the fields is shared with web/mirror.js.
@@ -96,6 +121,9 @@ public:
         PageShowError(text.data(), int(text.size()));
     }
     void CloseWindow() override { PageClose(); }
+    std::string DecimalSeparator() const override {
+        return Utf8(char32_t(PageDecimalSeparator()));
+    }
 
 private:
     std::vector<std::uint8_t> Clipboard;

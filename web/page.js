@@ -136,6 +136,20 @@ const frontEnd = {
     return true;
   },
 
+  // The decimal separator of the browser's language, as the desktop takes the locale's.
+  decimalSeparator() {
+    const languages = navigator.languages && navigator.languages.length > 0
+      ? navigator.languages : navigator.language;
+    let format;
+    try {
+      format = new Intl.NumberFormat(languages);
+    } catch (error) {
+      format = new Intl.NumberFormat();
+    }
+    const decimal = format.formatToParts(0.5).find((part) => part.type === 'decimal');
+    return decimal ? decimal.value.codePointAt(0) : 0;
+  },
+
   // Modal, as the desktop's message box; the handler does not wait for it, but nothing in the
   // window takes input until it is closed. The focus then goes back to the control that ran it.
   showError(text, opener = inputOn) {
@@ -238,7 +252,51 @@ function makeRadio(entry, m) {
     send(m, 'click');
     mirror.showChecked(entry.parent);
   });
+  input.addEventListener('keydown', (event) => {
+    if (!(event.key in RADIO_KEYS) || event.altKey || event.ctrlKey || event.metaKey) return;
+    // Not the browser's way round the group: the desktop's, below.
+    event.preventDefault();
+    const next = radioNeighbour(m, RADIO_KEYS[event.key]);
+    if (next === null) return;
+    // From the checked button the arrow checks the one it leads to.
+    if (m.checked && !next.checked) {
+      send(next, 'click');
+      mirror.showChecked(entry.parent);
+    }
+    next.input.focus();
+  });
   return label;
+}
+
+const RADIO_KEYS = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
+
+// The radio button of the same pair that an arrow leads to from m, as on the desktop: the
+// nearest one whose centre lies that way, those in line first; none past the last, no wrap.
+function radioNeighbour(m, [dx, dy]) {
+  const centre = (e) => [e.left + Math.floor((e.width - 1) / 2), e.top + Math.floor((e.height - 1) / 2)];
+  const overlaps = (a, b, along) => (along === 'x'
+    ? a.left < b.left + b.width - 1 && b.left < a.left + a.width - 1
+    : a.top < b.top + b.height - 1 && b.top < a.top + a.height - 1);
+  const [gx, gy] = centre(m.entry);
+  let best = null;
+  let bestScore = Infinity;
+  for (const other of byName.values()) {
+    if (other === m || other.entry.kind !== 'radio' || other.entry.parent !== m.entry.parent ||
+        !usable(other)) {
+      continue;
+    }
+    const [x, y] = centre(other.entry);
+    if ((dx !== 0 && Math.sign(x - gx) !== dx) || (dy !== 0 && Math.sign(y - gy) !== dy)) continue;
+    const inLine = dy !== 0 ? overlaps(other.entry, m.entry, 'x') : overlaps(other.entry, m.entry, 'y');
+    const score = inLine
+      ? (dy !== 0 ? Math.abs(y - gy) * 65536 + Math.abs(x - gx) : Math.abs(x - gx) * 65536 + Math.abs(y - gy))
+      : 2 ** 30 + (x - gx) ** 2 + (y - gy) ** 2;
+    if (score < bestScore) {
+      best = other;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 function makeLabel(entry, m) {
@@ -457,6 +515,8 @@ function build() {
       last.focus();
     }
   });
+  // The browser's own menu nowhere in the window; the scroll bars bring the desktop's.
+  box.addEventListener('contextmenu', (event) => event.preventDefault());
   // The core keeps track of the focus, to hand it on when its control goes.
   box.addEventListener('focusin', (event) => {
     if (!closed) core._sp_focus(rowOf(event.target));

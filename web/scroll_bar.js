@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The horizontal scroll bar: arrows, trough and a thumb drawn in HTML, moved by pointer, touch
-// and keys. Each new position goes to the core as one move; a dragged thumb passes every
-// position on the way.
-import { clampTo, holdRepeat, localPoint, px, rangeElement } from './widget.js';
+// keys, the wheel and its context menu. Each new position goes to the core as one move; a
+// dragged thumb passes every position on the way. Its parts have the desktop's sizes: arrows
+// 14 pixels wide, a thumb of at least 26, placed by the desktop's arithmetic.
+import { showContextMenu } from './context_menu.js';
+import { WheelSteps, clampTo, holdRepeat, localPoint, pixelOfPosition, positionOfPixel, px, rangeElement, wheelTurn } from './widget.js';
 
-const SCROLL_THUMB_MIN = 16;
+const SCROLL_ARROW = 14;
+const SCROLL_THUMB_MIN = 26;
+const SCROLL_PAGE = 1;
 
 const SCROLL_KEYS = {
   ArrowLeft: -1, ArrowUp: -1, PageUp: -1, ArrowRight: 1, ArrowDown: 1, PageDown: 1,
@@ -22,17 +26,21 @@ export function makeScrollBar(entry, m, input) {
   const thumb = document.createElement('div');
   thumb.className = 'thumb';
   bar.append(down, up, thumb);
-  const arrow = entry.height;
+  const arrow = SCROLL_ARROW;
   const trough = entry.width - 2 * arrow;
   const range = entry.maximum - entry.minimum;
-  const thumbLength = Math.max(SCROLL_THUMB_MIN, Math.round(trough / (range + 1)));
+  // The thumb's share of the trough is the page's share of the range and the page.
+  const thumbLength = Math.min(trough, range === 0 ? trough
+    : Math.max(SCROLL_THUMB_MIN, Math.floor((SCROLL_PAGE * trough) / (range + SCROLL_PAGE))));
+  const travel = trough - thumbLength;
   down.style.left = '0px';
   down.style.width = px(arrow);
   up.style.left = px(entry.width - arrow);
   up.style.width = px(arrow);
   thumb.style.width = px(thumbLength);
-  const thumbLeft = (position) =>
-    arrow + (range === 0 ? 0 : Math.round(((position - entry.minimum) * (trough - thumbLength)) / range));
+  const thumbLeft = (position) => arrow + pixelOfPosition(entry.minimum, entry.maximum, position, travel);
+  // The position whose thumb begins at a pixel of the bar.
+  const positionAt = (x) => positionOfPixel(entry.minimum, entry.maximum, Math.floor(x) - arrow, travel);
 
   m.setPosition = (position) => {
     m.position = position;
@@ -57,7 +65,9 @@ export function makeScrollBar(entry, m, input) {
 
   let stopRepeat = null;
   let drag = null;
+  let fingerDown = false;
   bar.addEventListener('pointerdown', (event) => {
+    fingerDown = event.pointerType === 'touch' || event.pointerType === 'pen';
     if (!input.usable(m) || event.button > 0) return;
     event.preventDefault();
     bar.focus();
@@ -88,10 +98,10 @@ export function makeScrollBar(entry, m, input) {
   bar.addEventListener('pointermove', (event) => {
     if (drag === null) return;
     const point = localPoint(bar, event);
-    const along = point.x - drag.grab - arrow;
-    dragTo(entry.minimum + Math.round((along * range) / (trough - thumbLength)));
+    dragTo(positionAt(point.x - drag.grab));
   });
   const end = () => {
+    fingerDown = false;
     if (stopRepeat) stopRepeat();
     stopRepeat = null;
     drag = null;
@@ -99,13 +109,53 @@ export function makeScrollBar(entry, m, input) {
   bar.addEventListener('pointerup', end);
   bar.addEventListener('pointercancel', end);
   bar.addEventListener('lostpointercapture', end);
+  let keyboardMenu = false;
   bar.addEventListener('keydown', (event) => {
+    keyboardMenu = event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey);
     if (!input.usable(m)) return;
     if (event.key in SCROLL_KEYS) change(m.position + SCROLL_KEYS[event.key]);
     else if (event.key === 'Home') change(entry.minimum);
     else if (event.key === 'End') change(entry.maximum);
     else return;
     event.preventDefault();
+  });
+
+  const wheel = new WheelSteps(entry, SCROLL_PAGE);
+  bar.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    if (!input.usable(m)) return;
+    const turn = wheelTurn(event);
+    const target = wheel.target(turn.units, turn.page, m.position);
+    if (target !== null) change(target);
+  }, { passive: false });
+
+  // The desktop's menu of a horizontal scroll bar; "Hierher scrollen" puts the thumb's left
+  // edge where the menu was asked for, the keyboard's menu asks at the middle.
+  bar.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    // A finger held on an arrow repeats it, as on the desktop, and opens no menu.
+    if (!input.usable(m) || fingerDown) return;
+    const rect = bar.getBoundingClientRect();
+    const outside = event.clientX < rect.left || event.clientX >= rect.right ||
+      event.clientY < rect.top || event.clientY >= rect.bottom;
+    const fromKeys = keyboardMenu || (event.button !== 2 && outside);
+    keyboardMenu = false;
+    const here = fromKeys ? entry.width / 2 : localPoint(bar, event).x;
+    const x = fromKeys ? rect.left + rect.width / 2 : event.clientX;
+    const y = fromKeys ? rect.top + rect.height / 2 : event.clientY;
+    const step = (by) => () => { if (input.usable(m)) change(m.position + by); };
+    showContextMenu([
+      { text: 'Hierher scrollen', choose: () => { if (input.usable(m)) change(positionAt(here)); } },
+      null,
+      { text: 'Linker Rand', choose: () => { if (input.usable(m)) change(entry.minimum); } },
+      { text: 'Rechter Rand', choose: () => { if (input.usable(m)) change(entry.maximum); } },
+      null,
+      { text: 'Eine Seite nach links', choose: step(-SCROLL_PAGE) },
+      { text: 'Eine Seite nach rechts', choose: step(SCROLL_PAGE) },
+      null,
+      { text: 'Nach links scrollen', choose: step(-1) },
+      { text: 'Nach rechts scrollen', choose: step(1) },
+    ], x, y, bar);
   });
   return bar;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The vertical track bar: groove, ticks and thumb drawn in HTML, moved by pointer, touch and
-// keys. It notifies the core of every step and again at the end of a click, a drag or a key,
-// also where the position stays.
-import { clampTo, holdRepeat, localPoint, px, rangeElement } from './widget.js';
+// keys and the wheel. It notifies the core of every step and again at the end of a click, a
+// drag or a key, also where the position stays; a notch of the wheel is one notification.
+import { WheelSteps, clampTo, holdRepeat, localPoint, pixelOfPosition, px, rangeElement, wheelTurn } from './widget.js';
 
 const TRACK_THUMB = 20; // the thumb, along its groove
 const TRACK_PAGE = 2;
+const TRACK_CENTRE = 10;
+const TRACK_TICKS = 25;
 
 const TRACK_KEYS = {
   ArrowUp: -1, ArrowLeft: -1, ArrowDown: 1, ArrowRight: 1, PageUp: -TRACK_PAGE, PageDown: TRACK_PAGE,
@@ -19,36 +21,42 @@ export function makeTrackBar(entry, m, input) {
   track.setAttribute('aria-label', entry.accessibleName);
   const groove = document.createElement('div');
   groove.className = 'groove';
+  const fill = document.createElement('div');
+  fill.className = 'fill';
   const thumb = document.createElement('div');
   thumb.className = 'thumb';
   const focusFrame = document.createElement('div');
   focusFrame.className = 'focus';
-  // Its left columns lie outside its panel; the visible part is centred on the groove.
+  // The desktop style's places: the groove and the thumb centred on column 10, so that the
+  // left columns that the panel cuts off take the thumb's left edge; ticks at column 25, each
+  // level with the thumb's middle at its position.
   const hidden = Math.max(0, -entry.left);
-  const centre = hidden + Math.floor((entry.width - hidden) / 2) - 2;
   const range = entry.maximum - entry.minimum;
   const span = entry.height - TRACK_THUMB;
-  groove.style.left = px(centre - 2);
-  groove.style.top = px(TRACK_THUMB / 2 - 2);
-  groove.style.height = px(span + 4);
-  thumb.style.left = px(centre - 6);
-  thumb.style.width = '12px';
-  thumb.style.height = px(TRACK_THUMB);
+  const thumbTop = (position) => pixelOfPosition(entry.minimum, entry.maximum, position, span);
+  groove.style.left = px(TRACK_CENTRE - 2);
+  groove.style.top = '1px';
+  groove.style.height = px(entry.height - 2);
+  fill.style.left = groove.style.left;
+  fill.style.top = groove.style.top;
+  thumb.style.left = px(TRACK_CENTRE - 6);
+  thumb.style.width = '13px';
+  thumb.style.height = px(TRACK_THUMB - 2);
   focusFrame.style.left = px(hidden);
-  track.append(groove);
+  track.append(groove, fill);
   for (let p = entry.minimum; p <= entry.maximum; ++p) {
     const tick = document.createElement('div');
     tick.className = 'tick';
-    tick.style.left = px(centre + 8);
-    tick.style.top = px(TRACK_THUMB / 2 + Math.round(((p - entry.minimum) * span) / Math.max(range, 1)));
+    tick.style.left = px(TRACK_TICKS);
+    tick.style.top = px(TRACK_THUMB / 2 + thumbTop(p));
     track.append(tick);
   }
   track.append(thumb, focusFrame);
-  const thumbTop = (position) => Math.round(((position - entry.minimum) * span) / Math.max(range, 1));
 
   m.setPosition = (position) => {
     m.position = position;
-    thumb.style.top = px(thumbTop(position));
+    thumb.style.top = px(thumbTop(position) + 1);
+    fill.style.height = px(thumbTop(position) + TRACK_THUMB / 2 - 1);
     track.setAttribute('aria-valuenow', position);
   };
   m.setPosition(entry.position);
@@ -110,5 +118,15 @@ export function makeTrackBar(entry, m, input) {
       notify(m.position);
     }
   });
+  const wheel = new WheelSteps(entry, TRACK_PAGE);
+  track.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    if (!input.usable(m)) return;
+    const turn = wheelTurn(event);
+    // Sideways the desktop's vertical slider takes a turn to the right as one upwards.
+    const units = turn.horizontal ? -turn.units : turn.units;
+    const target = wheel.target(units, turn.page, m.position);
+    if (target !== null) notify(target);
+  }, { passive: false });
   return track;
 }
