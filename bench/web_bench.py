@@ -25,6 +25,7 @@ def main():
     parser.add_argument("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
     parser.add_argument("--loads", type=int, default=9)
     parser.add_argument("--run-seconds", type=float, default=3.0)
+    parser.add_argument("--viewport", default="1016x696", help="width x height in CSS pixels")
     args = parser.parse_args()
     html = pathlib.Path(args.html_file).resolve()
 
@@ -40,14 +41,25 @@ def main():
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
         page = Page(driver, html.as_uri())
-        page.viewport()
-        first_scene, ticks = [], []
+        page.viewport(*map(int, args.viewport.split("x")))
+        first_scene, ticks, rates, puts = [], [], [], []
         for _ in range(args.loads):
             page.open()
             first_scene.append(page.js("return window.sternpendelTestHook.perf.firstScene"))
-            page.js("document.getElementById('Button1').click()")
+            # The canvas updates of the run counted where they are made, and the ticks the
+            # timer reached in the run's time.
+            page.js("window.benchPuts = 0; const put = CanvasRenderingContext2D.prototype.putImageData;"
+                    "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+                    "  ++window.benchPuts; return put.apply(this, a); };"
+                    "window.benchStart = performance.now();"
+                    "document.getElementById('Button1').click()")
             time.sleep(args.run_seconds)
-            page.js("document.getElementById('Button3').click()")
+            run = page.js("const n = window.sternpendelTestHook.counts['Timer1:tick'] || 0;"
+                          "const s = (performance.now() - window.benchStart) / 1000;"
+                          "document.getElementById('Button3').click();"
+                          "return [n, s, window.benchPuts];")
+            rates.append(run[0] / run[1])
+            puts.append(run[2] / max(run[0], 1))
             ticks.extend(page.js("return window.sternpendelTestHook.perf.times['Timer1:tick']"))
         # The same ticks back to back, in batches, past the timer's resolution: on a page of its
         # own, started, so that each of them steps the orbit.
@@ -66,6 +78,10 @@ def main():
     print(f"file size: {html.stat().st_size} bytes")
     print(f"open to first drawn scene: median {statistics.median(first_scene):.1f} ms"
           f" over {len(first_scene)} loads")
+    print(f"viewport {args.viewport}: orbit ticks reached: median {statistics.median(rates):.1f} per second"
+          f" (the timer asks 100) over {len(rates)} runs of {args.run_seconds:g} s")
+    print(f"canvas updates (putImageData) per orbit tick: median {statistics.median(puts):.2f}"
+          f" over {len(puts)} runs")
     print(f"orbit tick with drawing: median {statistics.median(ticks) * 1000:.0f} us"
           f" over {len(ticks)} ticks at the timer's pace (timer resolution 0.1 ms)")
     print(f"orbit tick with drawing, back to back: median {statistics.median(batches) * 1000:.0f} us"
