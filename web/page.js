@@ -6,7 +6,7 @@
 import createSternpendelCore from './core.js';
 import { Mirror, controlMirror } from './mirror.js';
 import { makeScrollBar } from './scroll_bar.js';
-import { SurfaceView, makePictureCanvas, makeSurfaceCanvas } from './surfaces.js';
+import { SurfaceView, makePictureCanvas, makeSurfaceCanvas, showAtFactor } from './surfaces.js';
 import { makeTrackBar } from './track_bar.js';
 import { font, labelFor, place, px } from './widget.js';
 
@@ -256,7 +256,8 @@ function makeSurface(entry, kind) {
     ? 'Stern und Planet um ihren Schwerpunkt, unten das Fernrohr'
     : 'Geschwindigkeit des Sterns in Richtung des Beobachters über der Zeit');
   holder.appendChild(canvas);
-  const view = new SurfaceView(core, canvas, scene ? () => core._sp_scene_rgba() : () => core._sp_diagram_rgba());
+  const view = new SurfaceView(core, canvas,
+    scene ? () => core._sp_scene_rgba() : () => core._sp_diagram_rgba(), windowOrigin(entry));
   if (scene) {
     holder.classList.add('panel');
     mirror.scene = view;
@@ -264,6 +265,18 @@ function makeSurface(entry, kind) {
     mirror.diagram = view;
   }
   return holder;
+}
+
+// A control's top left in the window's own pixels, through its parents.
+function windowOrigin(entry) {
+  let x = 0;
+  let y = 0;
+  for (let e = entry; e && e.kind !== 'form';
+    e = layout.controls.find((c) => c.name === e.parent)) {
+    x += e.left;
+    y += e.top;
+  }
+  return { x, y };
 }
 
 function makeControl(row, entry, m) {
@@ -282,7 +295,7 @@ function makeControl(row, entry, m) {
       const holder = document.createElement('div');
       place(holder, entry);
       holder.style.overflow = 'hidden';
-      holder.appendChild(makePictureCanvas(core, row));
+      holder.appendChild(makePictureCanvas(core, row, windowOrigin(entry)));
       return holder;
     }
     case 'frame': {
@@ -384,24 +397,41 @@ function build() {
   stage.appendChild(box);
   fit();
   window.addEventListener('resize', fit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('scroll', fit);
+  }
 }
 
-// The whole window scaled to the viewport, keeping its proportions, centred.
+// The whole window scaled to the viewport, keeping its proportions, centred; to the visible part
+// of it where a pinch has zoomed in, so that the window stays whole in sight. A factor of
+// device pixels just above a whole one is taken at that whole one, so that the pictures stay
+// pixel for pixel; below 1 they are shown area-averaged.
+const WHOLE_FACTOR_SLACK = 0.03;
+
 function fit() {
   const width = layout.extent.width;
   const height = layout.extent.height;
-  const viewWidth = document.documentElement.clientWidth;
-  const viewHeight = document.documentElement.clientHeight;
+  const visual = window.visualViewport;
+  const zoom = visual && visual.scale > 0 ? visual.scale : 1;
+  const viewWidth = visual ? visual.width : document.documentElement.clientWidth;
+  const viewHeight = visual ? visual.height : document.documentElement.clientHeight;
+  const viewLeft = visual ? visual.offsetLeft : 0;
+  const viewTop = visual ? visual.offsetTop : 0;
+  const ratio = (window.devicePixelRatio || 1) * zoom;
   let scale = Math.min(viewWidth / width, viewHeight / height);
   if (!(scale > 0)) scale = 1;
+  const whole = Math.floor(scale * ratio);
+  if (whole >= 1 && scale * ratio < whole * (1 + WHOLE_FACTOR_SLACK)) scale = whole / ratio;
   box.style.transform = scale === 1 ? 'none' : `scale(${scale})`;
-  const top = Math.floor((viewHeight - height * scale) / 2);
-  box.style.left = px(Math.floor((viewWidth - width * scale) / 2));
+  const left = viewLeft + Math.floor((viewWidth - width * scale) / 2);
+  const top = viewTop + Math.floor((viewHeight - height * scale) / 2);
+  box.style.left = px(left);
   box.style.top = px(top);
+  showAtFactor(scale * ratio, { x: (left - viewLeft) * ratio, y: (top - viewTop) * ratio });
   // The notices where the window leaves room below it; the closing screen shows them always.
   const notices = document.getElementById('notices');
-  if (!closed) notices.hidden = viewHeight - (top + height * scale) < 18;
+  if (!closed) notices.hidden = viewHeight - (top - viewTop + height * scale) < 18;
 }
 
 async function start() {
