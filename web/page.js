@@ -401,6 +401,20 @@ function build() {
     window.visualViewport.addEventListener('resize', fit);
     window.visualViewport.addEventListener('scroll', fit);
   }
+  holdGestures();
+}
+
+// Where the browser does not keep to touch-action, a finger's pan, pinch or sideways swipe is
+// stopped here, so that it can neither zoom the window away nor take the tab back a page;
+// the licence text alone scrolls.
+function holdGestures() {
+  document.addEventListener('touchmove', (event) => {
+    if (event.cancelable && !(event.target instanceof Element && event.target.closest('#notices'))) {
+      event.preventDefault();
+    }
+  }, { passive: false });
+  // WebKit's own pinch events.
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
 }
 
 // The whole window scaled to the viewport, keeping its proportions, centred; to the visible part
