@@ -79,13 +79,28 @@ function usable(m) {
   return !closed && m.visible && m.enabled && isShown(m.element);
 }
 
+// Each tick is due an interval after the one before, not after the browser ran it: a browser
+// that runs its intervals late (WebKit) would otherwise fall behind by a few ticks a second.
+// A tick later than a whole interval is not made up, as with the desktop's timers.
 const timers = {
   start(m) {
     this.stop(m);
-    if (!closed) m.interval = setInterval(() => send(m, 'tick'), m.entry.interval);
+    if (closed) return;
+    const every = m.entry.interval;
+    let due = performance.now() + every;
+    const tick = () => {
+      const handle = m.interval;
+      send(m, 'tick');
+      if (m.interval !== handle) return; // the tick stopped or restarted its timer
+      const now = performance.now();
+      due += every;
+      if (due < now) due = now + every;
+      m.interval = setTimeout(tick, due - now);
+    };
+    m.interval = setTimeout(tick, every);
   },
   stop(m) {
-    if (m.interval !== null) clearInterval(m.interval);
+    if (m.interval !== null) clearTimeout(m.interval);
     m.interval = null;
   },
 };
