@@ -84,7 +84,8 @@ function reduceInto(source, target, xs, ys, i0, i1, k0, k1) {
 // The reduced copy of one canvas, a second canvas beside it in its holder, laid over it so that
 // its pixels fall on whole device pixels; shown only while the factor is below 1.
 class Reduced {
-  // pixels(): the source's RGBA bytes, width x height; origin: the holder's place in the window.
+  // pixels(): the source's RGBA bytes, width x height, or null while it has none yet (the core
+  // hands a surface over whole with its first changes); origin: the holder's place in the window.
   constructor(canvas, pixels, origin) {
     this.canvas = canvas;
     this.pixels = pixels;
@@ -126,8 +127,11 @@ class Reduced {
       this.shown.width = columns;
       this.shown.height = rows;
       this.image = new ImageData(columns, rows);
-      reduceInto(this.pixels(), this.image, this.xs, this.ys, 0, columns, 0, rows);
-      this.context.putImageData(this.image, 0, 0);
+      const pixels = this.pixels();
+      if (pixels !== null) {
+        reduceInto(pixels, this.image, this.xs, this.ys, 0, columns, 0, rows);
+        this.context.putImageData(this.image, 0, 0);
+      }
     }
     // Each reduced pixel on one device pixel: the copy is as large in device pixels as it has
     // pixels, and moved by less than one of them onto the device's grid.
@@ -187,7 +191,7 @@ export class SurfaceView {
     this.buffer = null;
     this.pointer = 0;
     this.areas = []; // the changed areas, not yet on the canvas
-    this.reduced = new Reduced(canvas, () => this.view().data, origin);
+    this.reduced = new Reduced(canvas, () => (this.rgba() === 0 ? null : this.view().data), origin);
     reducible.push(this.reduced);
   }
 
