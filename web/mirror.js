@@ -70,12 +70,14 @@ export class Mirror {
       if (m !== undefined) this.applyControl(m, words, record, texts);
     }
     for (let i = 0, area = at + SCENE_AREAS; i < words[at + SCENE_COUNT]; ++i, area += 4) {
-      this.scene.paint(words[area], words[area + 1], words[area + 2], words[area + 3]);
+      this.scene.add(words[area], words[area + 1], words[area + 2], words[area + 3]);
     }
     const diagram = at + DIAGRAM_AREA;
     if (words[diagram + 2] > 0) {
-      this.diagram.paint(words[diagram], words[diagram + 1], words[diagram + 2], words[diagram + 3]);
+      this.diagram.add(words[diagram], words[diagram + 1], words[diagram + 2], words[diagram + 3]);
     }
+    this.scene.paint();
+    this.diagram.paint();
     const focus = this.rows[words[at + FOCUS_ROW]];
     if (focus !== undefined && focus.element !== null) (focus.input || focus.element).focus();
   }

@@ -7,7 +7,7 @@ import createSternpendelCore from './core.js';
 import { Mirror, controlMirror } from './mirror.js';
 import { ModalDialog } from './modal_dialog.js';
 import { makeScrollBar } from './scroll_bar.js';
-import { SurfaceView, makePictureCanvas, makeSurfaceCanvas } from './surfaces.js';
+import { SurfaceView, makePictureCanvas, makeSurfaceCanvas, showAtFactor } from './surfaces.js';
 import { makeTrackBar } from './track_bar.js';
 import { font, place, px } from './widget.js';
 
@@ -83,13 +83,28 @@ function usable(m) {
   return !closed && m.visible && m.enabled && isShown(m.element);
 }
 
+// Each tick is due an interval after the one before, not after the browser ran it: a browser
+// that runs its intervals late (WebKit) would otherwise fall behind by a few ticks a second.
+// A tick later than a whole interval is not made up, as with the desktop's timers.
 const timers = {
   start(m) {
     this.stop(m);
-    if (!closed) m.interval = setInterval(() => send(m, 'tick'), m.entry.interval);
+    if (closed) return;
+    const every = m.entry.interval;
+    let due = performance.now() + every;
+    const tick = () => {
+      const handle = m.interval;
+      send(m, 'tick');
+      if (m.interval !== handle) return; // the tick stopped or restarted its timer
+      const now = performance.now();
+      due += every;
+      if (due < now) due = now + every;
+      m.interval = setTimeout(tick, due - now);
+    };
+    m.interval = setTimeout(tick, every);
   },
   stop(m) {
-    if (m.interval !== null) clearInterval(m.interval);
+    if (m.interval !== null) clearTimeout(m.interval);
     m.interval = null;
   },
 };
@@ -327,7 +342,8 @@ function makeSurface(entry, kind) {
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', entry.accessibleName);
   holder.appendChild(canvas);
-  const view = new SurfaceView(core, canvas, scene ? () => core._sp_scene_rgba() : () => core._sp_diagram_rgba());
+  const view = new SurfaceView(core, canvas,
+    scene ? () => core._sp_scene_rgba() : () => core._sp_diagram_rgba(), windowOrigin(entry));
   if (scene) {
     holder.classList.add('panel');
     mirror.scene = view;
@@ -335,6 +351,18 @@ function makeSurface(entry, kind) {
     mirror.diagram = view;
   }
   return holder;
+}
+
+// A control's top left in the window's own pixels, through its parents.
+function windowOrigin(entry) {
+  let x = 0;
+  let y = 0;
+  for (let e = entry; e && e.kind !== 'form';
+    e = layout.controls.find((c) => c.name === e.parent)) {
+    x += e.left;
+    y += e.top;
+  }
+  return { x, y };
 }
 
 function makeControl(row, entry, m) {
@@ -353,7 +381,7 @@ function makeControl(row, entry, m) {
       const holder = document.createElement('div');
       place(holder, entry);
       holder.style.overflow = 'hidden';
-      const canvas = makePictureCanvas(core, row);
+      const canvas = makePictureCanvas(core, row, windowOrigin(entry));
       holder.appendChild(canvas);
       if (entry.picture === 'info') {
         canvas.setAttribute('aria-hidden', 'true');
@@ -527,25 +555,56 @@ function build() {
   stage.appendChild(box);
   fit();
   window.addEventListener('resize', fit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('scroll', fit);
+  }
+  holdGestures();
 }
 
-// The whole window scaled to the viewport, keeping its proportions, centred.
+// Where the browser does not keep to touch-action, a finger's pan, pinch or sideways swipe is
+// stopped here, so that it can neither zoom the window away nor take the tab back a page;
+// the licence text alone scrolls.
+function holdGestures() {
+  document.addEventListener('touchmove', (event) => {
+    if (event.cancelable && !(event.target instanceof Element && event.target.closest('#notices'))) {
+      event.preventDefault();
+    }
+  }, { passive: false });
+  // WebKit's own pinch events.
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
+}
+
+// The whole window scaled to the viewport, keeping its proportions, centred; to the visible part
+// of it where a pinch has zoomed in, so that the window stays whole in sight. A factor of
+// device pixels just above a whole one is taken at that whole one, so that the pictures stay
+// pixel for pixel; below 1 they are shown area-averaged.
+const WHOLE_FACTOR_SLACK = 0.03;
+
 function fit() {
   const width = layout.extent.width;
   const height = layout.extent.height;
-  const viewWidth = document.documentElement.clientWidth;
-  const viewHeight = document.documentElement.clientHeight;
+  const visual = window.visualViewport;
+  const zoom = visual && visual.scale > 0 ? visual.scale : 1;
+  const viewWidth = visual ? visual.width : document.documentElement.clientWidth;
+  const viewHeight = visual ? visual.height : document.documentElement.clientHeight;
+  const viewLeft = visual ? visual.offsetLeft : 0;
+  const viewTop = visual ? visual.offsetTop : 0;
+  const ratio = (window.devicePixelRatio || 1) * zoom;
   let scale = Math.min(viewWidth / width, viewHeight / height);
   if (!(scale > 0)) scale = 1;
+  const whole = Math.floor(scale * ratio);
+  if (whole >= 1 && scale * ratio < whole * (1 + WHOLE_FACTOR_SLACK)) scale = whole / ratio;
   box.style.transform = scale === 1 ? 'none' : `scale(${scale})`;
-  const top = Math.floor((viewHeight - height * scale) / 2);
-  box.style.left = px(Math.floor((viewWidth - width * scale) / 2));
+  const left = viewLeft + Math.floor((viewWidth - width * scale) / 2);
+  const top = viewTop + Math.floor((viewHeight - height * scale) / 2);
+  box.style.left = px(left);
   box.style.top = px(top);
+  showAtFactor(scale * ratio, { x: (left - viewLeft) * ratio, y: (top - viewTop) * ratio });
   // The notices' toggle where the window leaves room below it; the closing screen shows it
   // always. Only the toggle goes: the notice itself may be open meanwhile.
   const toggle = document.getElementById('notices-toggle');
-  if (!closed) toggle.hidden = viewHeight - (top + height * scale) < 18;
+  if (!closed) toggle.hidden = viewHeight - (top - viewTop + height * scale) < 18;
 }
 
 async function start() {
