@@ -42,6 +42,9 @@ export function makeTrackBar(entry, m, input) {
   thumb.style.left = px(TRACK_CENTRE - 6);
   thumb.style.width = '13px';
   thumb.style.height = px(TRACK_THUMB - 2);
+  // The bar cuts off what its panel covers itself, so that under a finger the panel can let the
+  // bar's hit area reach beyond its edges and still show exactly the desktop's pixels.
+  if (hidden > TRACK_CENTRE - 6) thumb.style.clipPath = `inset(-4px -4px -4px ${px(hidden - (TRACK_CENTRE - 6))})`;
   focusFrame.style.left = px(hidden);
   track.append(groove, fill);
   for (let p = entry.minimum; p <= entry.maximum; ++p) {

@@ -142,7 +142,8 @@ def test_scroll_bars_say_what_their_field_shows(page):
         "document.getElementById(n.replace('ScrollBar', 'Edit')).value])"
     before = page.js(texts)
     assert [told for told, _ in before] == [shown for _, shown in before]
-    assert before[2][0] == "0,4"
+    # The eccentricity as its field writes it, with the browser language's separator.
+    assert before[2][0].replace(",", ".") == "0.4"
     # A step on each bar: the text follows the field, not the bar's own position.
     for bar, key, code in (("ScrollBar1", "ArrowLeft", 37), ("ScrollBar3", "ArrowLeft", 37),
                            ("ScrollBar4", "ArrowRight", 39)):
@@ -150,7 +151,7 @@ def test_scroll_bars_say_what_their_field_shows(page):
         page.key(key, keycode=code)
     after = page.js(texts)
     assert [told for told, _ in after] == [shown for _, shown in after]
-    assert after[0][0] == "89" and after[2][0] == "0,39"
+    assert after[0][0] == "89" and after[2][0].replace(",", ".") == "0.39"
     assert after[3][0] != before[3][0] and after[3][0].endswith("°")
 
 
