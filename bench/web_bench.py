@@ -1,14 +1,26 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The browser edition's figures, from its own harness in headless Chromium: the time from
-opening the file to the first drawn scene, a whole orbit tick with its drawing (the tick, taking
-the core's changes and putting the dirty areas on the canvases), and the file's size. Each
-figure is the median of its repetitions. The figures come through the page's test hook."""
+"""The browser edition's figures, from its own harness in headless Chromium, each the median of
+its repetitions, side by side with what it is compared with in the same run:
+- the file's size;
+- the time from opening the file to the first drawn scene, beside a blank page of the same size
+  that draws one canvas, the two loaded in turn;
+- a whole orbit tick with its drawing (the tick, taking the core's changes and putting the dirty
+  areas on the canvases);
+- in ellipse mode while the orbit runs, one run of each scroll bar's handler, from the input to
+  its changes shown, with the core's share apart, and a full-range drag of each thumb (every
+  position passed in one task), beside the same inputs run natively by the core alone
+  (dump-surfaces);
+- the periastron thumb dragged from end to end in about a second by mouse input: the page's
+  longest task and how far the thumb trails the pointer.
+The page's figures come through its test hook."""
 import argparse
 import os
 import pathlib
 import statistics
+import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
@@ -17,16 +29,208 @@ sys.path.insert(0, str(ROOT / "tests" / "web"))
 from selenium import webdriver  # noqa: E402
 from selenium.webdriver.chrome.service import Service  # noqa: E402
 
-from conftest import Page  # noqa: E402
+from conftest import Page, layout  # noqa: E402
+
+BARS = ("ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4")
+ELLIPSE_RUNNING = ("RadioButton4", "Button1")  # the ellipse chosen, then started
+
+
+def blank_page(size, folder):
+    """A page that draws one canvas of the scene's size, padded to the given size; the padding
+    stands before its script, as the real page's bulk does."""
+    head = ('<!DOCTYPE html>\n<html lang="de"><head><meta charset="utf-8"><title>-</title></head>'
+            '<body><canvas id="scene" width="500" height="680"></canvas>\n<!--')
+    tail = ('-->\n<script type="module">\n'
+            "const c = document.getElementById('scene').getContext('2d', { alpha: false });\n"
+            "c.fillStyle = '#000000'; c.fillRect(0, 0, 500, 680);\n"
+            "window.firstScene = performance.now();\n"
+            "</script>\n</body></html>\n")
+    padding = size - len(head.encode()) - len(tail.encode())
+    path = pathlib.Path(folder) / "blank.html"
+    path.write_text(head + "x" * max(padding, 0) + tail, encoding="utf-8")
+    return path
+
+
+def progress(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def first_scenes(driver, page, blank, loads):
+    ours, theirs = [], []
+    for _ in range(loads):
+        page.open()
+        ours.append(page.js("return window.sternpendelTestHook.perf.firstScene"))
+        driver.get(blank.as_uri())
+        theirs.append(page.wait("return window.firstScene"))
+    return ours, theirs
+
+
+def orbit_ticks(page, run_seconds, loads):
+    ticks = []
+    for _ in range(loads):
+        page.open()
+        page.js("document.getElementById('Button1').click()")
+        time.sleep(run_seconds)
+        page.js("document.getElementById('Button3').click()")
+        ticks.extend(page.js("return window.sternpendelTestHook.perf.times['Timer1:tick']"))
+    # The same ticks back to back, in batches, past the timer's resolution: on a page of its
+    # own, started, so that each of them steps the orbit.
+    page.open()
+    page.js("document.getElementById('Button1').click()")
+    batches = page.js(
+        "const out = [], hook = window.sternpendelTestHook;"
+        "for (let b = 0; b < 25; ++b) { const t = performance.now();"
+        "  for (let i = 0; i < 200; ++i) if (!hook.send('Timer1', 'tick')) return null;"
+        "  out.push((performance.now() - t) / 200); }"
+        "return out;")
+    assert batches is not None, "a tick of the running orbit ran no handler"
+    return ticks, batches
+
+
+def start_ellipse(page):
+    page.open()
+    page.js("document.querySelector('#RadioButton4 input').click();"
+            "document.getElementById('Button1').click();")
+    assert page.js("return window.sternpendelTestHook.mirrors.get('RadioButton4').checked"), \
+        "the ellipse is not chosen"
+    assert page.count("Button1:click") == 1
+
+
+# Moves a scroll bar as its thumb does, position by position from one to another, each move
+# shown before the next.
+MOVES = """
+const hook = window.sternpendelTestHook, m = hook.mirrors.get(arguments[0]);
+const to = arguments[1], step = to > m.position ? 1 : -1;
+function one() {
+  const p = m.position + step;
+  m.setPosition(p);
+  if (!hook.send(arguments[0], 'move', p)) throw new Error('no handler ran for ' + p);
+}
+"""
+
+
+def page_handlers(page, repeats):
+    """Per bar: each run's time and the core's share of it, one position per task with the
+    orbit's ticks between; and the time of full-range drags, every position in one task."""
+    figures = {}
+    start_ellipse(page)
+    for name in BARS:
+        progress("  " + name)
+        low, high, _ = layout.control(name).range
+        key = name + ":move"
+        # To the lower end first, then up one position per task.
+        page.js(MOVES.replace("arguments[0]", repr(name)) +
+                "while (m.position !== to) one();", name, low)
+        page.js(f"window.sternpendelTestHook.perf.times[{key!r}] = [];"
+                f"window.sternpendelTestHook.perf.coreTimes[{key!r}] = [];")
+        page.driver.execute_async_script(
+            MOVES.replace("arguments[0]", repr(name)).replace("arguments[1]", "arguments[0]") +
+            "const done = arguments[arguments.length - 1];"
+            "(function next() { if (m.position === to) { done(); return; } one(); setTimeout(next, 0); })();",
+            high)
+        times = page.js(f"return window.sternpendelTestHook.perf.times[{key!r}]")
+        core = page.js(f"return window.sternpendelTestHook.perf.coreTimes[{key!r}]")
+        assert len(times) == high - low, (name, len(times))
+        drags = []
+        for r in range(repeats):
+            drags.append(page.js(
+                MOVES.replace("arguments[0]", repr(name)) +
+                "const t = performance.now(); while (m.position !== to) one();"
+                "return performance.now() - t;", name, low if r % 2 == 0 else high))
+        figures[name] = {"range": high - low, "run": times, "core": core, "drags": drags}
+    page.driver.get("about:blank")
+    return figures
+
+
+def native_handlers(tool, repeats):
+    """Per bar: the wall time of the core alone run through the same moves, less that of the
+    same run without them, in turn; the median of each."""
+    figures = {}
+    with tempfile.TemporaryDirectory() as folder:
+        def run(steps):
+            started = time.perf_counter()
+            subprocess.run([tool, folder, *steps], check=True, timeout=600)
+            return (time.perf_counter() - started) * 1000
+
+        for name in BARS:
+            low, high, initial = layout.control(name).range
+            setup = list(ELLIPSE_RUNNING) + ([f"{name}={low}"] if initial != low else [])
+            sweep = setup + [f"{name}={p}" for p in range(low + 1, high + 1)]
+            with_moves, without = [], []
+            for _ in range(repeats):
+                with_moves.append(run(sweep))
+                without.append(run(setup))
+            figures[name] = {"range": high - low,
+                             "drag": statistics.median(with_moves) - statistics.median(without)}
+    return figures
+
+
+# What the page records while a thumb is dragged: each pointer move handled (when, in epoch
+# milliseconds, and where the thumb's centre then is in the viewport) and its long tasks.
+RECORDER = """
+const bar = document.getElementById(arguments[0]), thumb = bar.querySelector('.thumb');
+window.dragRecord = { moves: [], long: [] };
+new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) window.dragRecord.long.push(e.duration);
+}).observe({ type: 'longtask' });
+window.addEventListener('pointermove', () => {
+  const r = thumb.getBoundingClientRect();
+  window.dragRecord.moves.push([performance.timeOrigin + performance.now(), r.left + r.width / 2]);
+});
+const r = thumb.getBoundingClientRect(), b = bar.getBoundingClientRect();
+return [r.left + r.width / 2, r.top + r.height / 2, r.width, b.right - b.height];
+"""
+
+
+def real_drag(page, name, seconds, rate):
+    """The thumb from its lower end to its upper one by mouse, the pointer moving evenly over
+    the given time, whatever the page does meanwhile: the longest task, how far (pixels) and
+    how long after (ms) the thumb trails the pointer."""
+    start_ellipse(page)
+    low, high, _ = layout.control(name).range
+    page.js(MOVES.replace("arguments[0]", repr(name)) + "while (m.position !== to) one();", name, low)
+    x0, y, thumb_width, trough_end = page.js(RECORDER, name)
+    x1 = trough_end - thumb_width / 2  # the thumb's centre at the upper end
+    count = round(seconds * rate)
+    mouse = {"button": "left", "clickCount": 1, "y": y}
+    page.cdp("Input.dispatchMouseEvent", type="mousePressed", x=x0, buttons=1, **mouse)
+    began = time.time() * 1000
+    sent = []
+    for i in range(1, count + 1):
+        due = began + i * seconds * 1000 / count
+        wait = (due - time.time() * 1000) / 1000
+        if wait > 0:
+            time.sleep(wait)
+        page.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x0 + (x1 - x0) * i / count,
+                 buttons=1, **mouse)
+        sent.append(time.time() * 1000)
+    page.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x1, buttons=0, **mouse)
+    record = page.wait("return window.sternpendelTestHook.mirrors.get(arguments[0]).position === arguments[1]"
+                       " && window.dragRecord", name, high, timeout=120)
+    passed = page.count(name + ":move")
+    page.driver.get("about:blank")
+
+    def pointer(t):
+        return x0 + (x1 - x0) * min(max((t - began) / (seconds * 1000), 0), 1)
+
+    moves = record["moves"]
+    trail = max(abs(pointer(t) - x) for t, x in moves)
+    arrived = next(t for t, x in moves if abs(x - x1) < 0.5)
+    return {"long": record["long"], "trail": trail, "late": arrived - (began + seconds * 1000),
+            "sending": sent[-1] - began, "passed": passed, "range": high - low, "handled": len(moves)}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--html-file", default=str(ROOT / "build-wasm" / "sternpendel.html"))
-    parser.add_argument("--loads", type=int, default=9)
+    parser.add_argument("--core-dump", default=str(ROOT / "build" / "tests" / "web" / "dump-surfaces"))
+    parser.add_argument("--loads", type=int, default=15)
     parser.add_argument("--run-seconds", type=float, default=3.0)
+    parser.add_argument("--repeats", type=int, default=7)
     args = parser.parse_args()
     html = pathlib.Path(args.html_file).resolve()
+    if not pathlib.Path(args.core_dump).exists():
+        raise SystemExit(f"{args.core_dump} is missing: made by make build")
 
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -38,38 +242,57 @@ def main():
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.set_script_timeout(600)
     try:
         page = Page(driver, html.as_uri())
         page.viewport()
-        first_scene, ticks = [], []
-        for _ in range(args.loads):
-            page.open()
-            first_scene.append(page.js("return window.sternpendelTestHook.perf.firstScene"))
-            page.js("document.getElementById('Button1').click()")
-            time.sleep(args.run_seconds)
-            page.js("document.getElementById('Button3').click()")
-            ticks.extend(page.js("return window.sternpendelTestHook.perf.times['Timer1:tick']"))
-        # The same ticks back to back, in batches, past the timer's resolution: on a page of its
-        # own, started, so that each of them steps the orbit.
-        page.open()
-        page.js("document.getElementById('Button1').click()")
-        batches = page.js(
-            "const out = [], hook = window.sternpendelTestHook;"
-            "for (let b = 0; b < 25; ++b) { const t = performance.now();"
-            "  for (let i = 0; i < 200; ++i) if (!hook.send('Timer1', 'tick')) return null;"
-            "  out.push((performance.now() - t) / 200); }"
-            "return out;")
-        assert batches is not None, "a tick of the running orbit ran no handler"
-        driver.get("about:blank")
+        folder = tempfile.TemporaryDirectory()
+        blank = blank_page(html.stat().st_size, folder.name)
+        progress("first drawn scenes")
+        ours, theirs = first_scenes(driver, page, blank, args.loads)
+        progress("orbit ticks")
+        ticks, batches = orbit_ticks(page, args.run_seconds, max(args.loads // 3, 1))
+        progress("scroll bars' handlers")
+        handlers = page_handlers(page, args.repeats)
+        progress("the periastron thumb dragged")
+        drag = real_drag(page, "ScrollBar4", 1.0, 60)
     finally:
         driver.quit()
-    print(f"file size: {html.stat().st_size} bytes")
-    print(f"open to first drawn scene: median {statistics.median(first_scene):.1f} ms"
-          f" over {len(first_scene)} loads")
-    print(f"orbit tick with drawing: median {statistics.median(ticks) * 1000:.0f} us"
+    progress("the same moves natively")
+    native = native_handlers(args.core_dump, args.repeats)
+
+    median = statistics.median
+    print(f"file size: {html.stat().st_size} bytes (blank page alike: {blank.stat().st_size} bytes)")
+    folder.cleanup()
+    print(f"open to first drawn scene, medians over {args.loads} loads of each in turn:"
+          f" page {median(ours):.1f} ms, blank page {median(theirs):.1f} ms,"
+          f" ratio {median(ours) / median(theirs):.2f}")
+    print(f"orbit tick with drawing: median {median(ticks) * 1000:.0f} us"
           f" over {len(ticks)} ticks at the timer's pace (timer resolution 0.1 ms)")
-    print(f"orbit tick with drawing, back to back: median {statistics.median(batches) * 1000:.0f} us"
+    print(f"orbit tick with drawing, back to back: median {median(batches) * 1000:.0f} us"
           f" per tick over {len(batches)} batches of 200")
+    print("scroll bars' handlers in ellipse mode, the orbit running; page: medians (one run over"
+          f" the whole range, one position per task; full-range drags: {args.repeats} in one task"
+          f" each); native: the core alone, dump-surfaces, median of {args.repeats} runs less one without the moves")
+    print(f"  {'bar':<11} {'positions':>9} {'page run':>9} {'core':>8} {'shown':>8}"
+          f" {'native run':>10} {'ratio':>6} {'page drag':>10} {'native drag':>11} {'ratio':>6}")
+    for name in BARS:
+        p, n = handlers[name], native[name]
+        run = median(p["run"])
+        core = median(p["core"])
+        shown = median([t - c for t, c in zip(p["run"], p["core"])])
+        native_run = n["drag"] / n["range"]
+        drag_ms = median(p["drags"])
+        print(f"  {name:<11} {p['range']:>9} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {shown * 1000:>6.0f}us"
+              f" {native_run * 1000:>8.0f}us {run / native_run:>6.2f} {drag_ms:>8.1f}ms"
+              f" {n['drag']:>9.1f}ms {drag_ms / n['drag']:>6.2f}")
+    longest = max(drag["long"], default=0)
+    print(f"periastron thumb dragged end to end by mouse in 1.0 s ({drag['handled']} pointer moves"
+          f" handled, {drag['passed']} of {drag['range']} positions passed, the moves sent in"
+          f" {drag['sending']:.0f} ms): longest task {longest:.0f} ms"
+          f" ({sum(1 for t in drag['long'] if t > 100)} over 100 ms, {len(drag['long'])} over 50 ms);"
+          f" the thumb at most {drag['trail']:.0f} px from the pointer, at the end"
+          f" {drag['late']:.0f} ms after it")
 
 
 if __name__ == "__main__":

@@ -23,10 +23,10 @@ const byName = new Map();
 
 // Test hook, read by the browser tests and the benchmark only, never by the page: the inputs
 // that ran a handler counted by "Control:input" (click, move, tick) with their durations,
-// including the changes shown; the controls' mirrors by name; and send(name, input,
-// position), an input as the page's widgets send it.
+// including the changes shown, and the core's share of them apart; the controls' mirrors by
+// name; and send(name, input, position), an input as the page's widgets send it.
 const counts = {};
-const perf = { created: 0, firstScene: 0, times: {} };
+const perf = { created: 0, firstScene: 0, times: {}, coreTimes: {} };
 const testHook = {
   counts, perf, mirrors: byName,
   send: (name, input, position) => send(byName.get(name), input, position),
@@ -48,12 +48,17 @@ function send(m, input, position) {
   const started = performance.now();
   const ran = (input === 'click' ? core._sp_click(m.row)
     : input === 'move' ? core._sp_move(m.row, position) : core._sp_tick(m.row)) !== 0;
+  const handled = performance.now();
   if (!closed) mirror.apply();
   if (ran) {
     const key = m.entry.name + ':' + input;
     counts[key] = (counts[key] || 0) + 1;
     const times = perf.times[key] || (perf.times[key] = []);
-    if (times.length < 4000) times.push(performance.now() - started);
+    const coreTimes = perf.coreTimes[key] || (perf.coreTimes[key] = []);
+    if (times.length < 4000) {
+      times.push(performance.now() - started);
+      coreTimes.push(handled - started);
+    }
   }
   return ran;
 }
