@@ -50,6 +50,8 @@ def subset_font(font, characters):
     options.name_languages = ["*"]
     options.notdef_outline = True
     options.glyph_names = False
+    # FontForge's time stamps, which no browser reads.
+    options.drop_tables += ["FFTM"]
     loaded = subset.load_font(str(font), options)
     cutter = subset.Subsetter(options)
     cutter.populate(unicodes=sorted(ord(c) for c in characters))
