@@ -15,13 +15,19 @@ its repetitions, side by side with what it is compared with in the same run:
   longest task and how far the thumb trails the pointer.
 The page's figures come through its test hook."""
 import argparse
+import base64
+import json
 import os
 import pathlib
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import urllib.parse
+import urllib.request
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "web"))
@@ -182,6 +188,51 @@ return [r.left + r.width / 2, r.top + r.height / 2, r.width, b.right - b.height]
 """
 
 
+class PageInput:
+    """Input sent to the page over a DevTools connection of its own, without waiting for each
+    event to be handled: a WebDriver command returns only once the page has handled its event,
+    which would hold the pointer back while the page is busy, and a finger does not wait."""
+
+    def __init__(self, driver):
+        address = driver.capabilities["goog:chromeOptions"]["debuggerAddress"]
+        with urllib.request.urlopen(f"http://{address}/json/list") as answer:
+            targets = json.load(answer)
+        target = next(t for t in targets if t["id"] == driver.current_window_handle)
+        host, port = address.rsplit(":", 1)
+        self.socket = socket.create_connection((host, int(port)))
+        key = base64.b64encode(os.urandom(16)).decode()
+        path = urllib.parse.urlparse(target["webSocketDebuggerUrl"]).path
+        self.socket.sendall((f"GET {path} HTTP/1.1\r\nHost: {address}\r\nUpgrade: websocket\r\n"
+                             f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\n"
+                             "Sec-WebSocket-Version: 13\r\n\r\n").encode())
+        reply = b""
+        while b"\r\n\r\n" not in reply:
+            reply += self.socket.recv(4096)
+        if b" 101 " not in reply.split(b"\r\n", 1)[0]:
+            raise RuntimeError(f"DevTools refused the connection: {reply[:80]!r}")
+        self.number = 0
+        # The answers are read and dropped, so that they never fill the connection.
+        threading.Thread(target=self._drain, daemon=True).start()
+
+    def _drain(self):
+        try:
+            while self.socket.recv(65536):
+                pass
+        except OSError:
+            pass
+
+    def send(self, method, **params):
+        self.number += 1
+        payload = json.dumps({"id": self.number, "method": method, "params": params}).encode()
+        mask = os.urandom(4)
+        size = len(payload)
+        header = bytes([0x81, 0x80 | size]) if size < 126 else bytes([0x81, 0xFE]) + size.to_bytes(2, "big")
+        self.socket.sendall(header + mask + bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+    def close(self):
+        self.socket.close()
+
+
 def real_drag(page, name, seconds, rate):
     """The thumb from its lower end to its upper one by mouse, the pointer moving evenly over
     the given time, whatever the page does meanwhile: the longest task, how far (pixels) and
@@ -189,35 +240,42 @@ def real_drag(page, name, seconds, rate):
     start_ellipse(page)
     low, high, _ = layout.control(name).range
     page.js(MOVES.replace("arguments[0]", repr(name)) + "while (m.position !== to) one();", name, low)
+    before = page.count(name + ":move")
     x0, y, thumb_width, trough_end = page.js(RECORDER, name)
     x1 = trough_end - thumb_width / 2  # the thumb's centre at the upper end
     count = round(seconds * rate)
     mouse = {"button": "left", "clickCount": 1, "y": y}
-    page.cdp("Input.dispatchMouseEvent", type="mousePressed", x=x0, buttons=1, **mouse)
-    began = time.time() * 1000
-    sent = []
-    for i in range(1, count + 1):
-        due = began + i * seconds * 1000 / count
-        wait = (due - time.time() * 1000) / 1000
-        if wait > 0:
-            time.sleep(wait)
-        page.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x0 + (x1 - x0) * i / count,
-                 buttons=1, **mouse)
-        sent.append(time.time() * 1000)
-    page.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x1, buttons=0, **mouse)
-    record = page.wait("return window.sternpendelTestHook.mirrors.get(arguments[0]).position === arguments[1]"
-                       " && window.dragRecord", name, high, timeout=120)
-    passed = page.count(name + ":move")
+    pointer_input = PageInput(page.driver)
+    try:
+        pointer_input.send("Input.dispatchMouseEvent", type="mousePressed", x=x0, buttons=1, **mouse)
+        began = time.time() * 1000
+        for i in range(1, count + 1):
+            wait = (began + i * seconds * 1000 / count - time.time() * 1000) / 1000
+            if wait > 0:
+                time.sleep(wait)
+            pointer_input.send("Input.dispatchMouseEvent", type="mouseMoved", x=x0 + (x1 - x0) * i / count,
+                               buttons=1, **mouse)
+        sent = time.time() * 1000
+        pointer_input.send("Input.dispatchMouseEvent", type="mouseReleased", x=x1, buttons=0, **mouse)
+        record = page.wait("return window.sternpendelTestHook.mirrors.get(arguments[0]).position"
+                           " === arguments[1] && window.dragRecord", name, high, timeout=120)
+    finally:
+        pointer_input.close()
+    passed = page.count(name + ":move") - before
     page.driver.get("about:blank")
 
     def pointer(t):
         return x0 + (x1 - x0) * min(max((t - began) / (seconds * 1000), 0), 1)
 
     moves = record["moves"]
+    end = began + seconds * 1000
     trail = max(abs(pointer(t) - x) for t, x in moves)
+    # Where the thumb stands when the pointer reaches the end: where the last move handled by
+    # then left it.
+    behind = x1 - max(((t, x) for t, x in moves if t <= end), default=(began, x0))[1]
     arrived = next(t for t, x in moves if abs(x - x1) < 0.5)
-    return {"long": record["long"], "trail": trail, "late": arrived - (began + seconds * 1000),
-            "sending": sent[-1] - began, "passed": passed, "range": high - low, "handled": len(moves)}
+    return {"long": record["long"], "trail": trail, "behind": behind, "late": arrived - end,
+            "sending": sent - began, "passed": passed, "range": high - low, "handled": len(moves)}
 
 
 def main():
@@ -291,8 +349,8 @@ def main():
           f" handled, {drag['passed']} of {drag['range']} positions passed, the moves sent in"
           f" {drag['sending']:.0f} ms): longest task {longest:.0f} ms"
           f" ({sum(1 for t in drag['long'] if t > 100)} over 100 ms, {len(drag['long'])} over 50 ms);"
-          f" the thumb at most {drag['trail']:.0f} px from the pointer, at the end"
-          f" {drag['late']:.0f} ms after it")
+          f" the thumb at most {drag['trail']:.0f} px from the pointer as each move is handled,"
+          f" {drag['behind']:.0f} px behind it when it reaches the end, and there {drag['late']:.0f} ms after it")
 
 
 if __name__ == "__main__":

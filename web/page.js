@@ -4,6 +4,7 @@
 // reported, the core's calls answered (the clipboard, its message, the closing), the window
 // scaled to the browser, and the start-up.
 import createSternpendelCore from './core.js';
+import { coreWasm } from './core_wasm.js';
 import { Mirror, controlMirror } from './mirror.js';
 import { makeScrollBar } from './scroll_bar.js';
 import { SurfaceView, makePictureCanvas, makeSurfaceCanvas } from './surfaces.js';
@@ -33,7 +34,8 @@ const testHook = {
 };
 
 function supported() {
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+      typeof DecompressionStream !== 'function') {
     return false;
   }
   const canvas = document.createElement('canvas');
@@ -409,13 +411,32 @@ function fit() {
   if (!closed) notices.hidden = viewHeight - (top + height * scale) < 18;
 }
 
+// The core's WebAssembly from its gzip text in the page, compiled while it is unpacked.
+function instantiateWasm(imports, receive) {
+  let bytes;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bytes = Uint8Array.fromBase64(coreWasm);
+  } else {
+    const text = atob(coreWasm);
+    bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  }
+  const wasm = () => new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')),
+    { headers: { 'Content-Type': 'application/wasm' } });
+  const made = typeof WebAssembly.instantiateStreaming === 'function'
+    ? WebAssembly.instantiateStreaming(wasm(), imports)
+    : wasm().arrayBuffer().then((binary) => WebAssembly.instantiate(binary, imports));
+  made.then((result) => receive(result.instance, result.module));
+  return {};
+}
+
 async function start() {
   if (!supported()) {
     document.getElementById('unsupported').hidden = false;
     return;
   }
   window.sternpendelTestHook = testHook;
-  core = await createSternpendelCore({ frontEnd });
+  core = await createSternpendelCore({ frontEnd, instantiateWasm });
   core._sp_create();
   perf.created = performance.now();
   build();
