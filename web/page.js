@@ -170,6 +170,17 @@ function fillOf(entry) {
 
 const widgetInput = { usable, move, rows: null };
 
+// A picture that is not on screen at first (the info page's) is drawn after the first scene,
+// which it would delay by milliseconds.
+const laterPictures = [];
+
+function hiddenAtStart(entry) {
+  for (let e = entry; e !== undefined; e = layout.controls.find((c) => c.name === e.parent)) {
+    if (e.hidden) return true;
+  }
+  return false;
+}
+
 function makeButton(entry, m) {
   const button = document.createElement('button');
   button.type = 'button';
@@ -289,7 +300,9 @@ function makeControl(row, entry, m) {
       const holder = document.createElement('div');
       place(holder, entry);
       holder.style.overflow = 'hidden';
-      holder.appendChild(makePictureCanvas(core, row));
+      const draw = () => holder.appendChild(makePictureCanvas(core, row));
+      if (hiddenAtStart(entry)) laterPictures.push(draw);
+      else draw();
       return holder;
     }
     case 'frame': {
@@ -448,6 +461,7 @@ async function start() {
   // The activation step follows the first paint of the window.
   requestAnimationFrame(() => setTimeout(() => {
     if (closed) return;
+    for (const draw of laterPictures.splice(0)) draw();
     core._sp_activate();
     mirror.apply();
     document.body.dataset.ready = 'true';
