@@ -4,6 +4,7 @@ the page can show. Every text the page shows, in each of its states and with eve
 edit fields take, has its glyphs in the font of its weight, and those glyphs are the whole
 fonts' own: outlines, advances and kerning unchanged. The fonts' licence stays in the page."""
 import base64
+import html
 import io
 import pathlib
 import re
@@ -39,8 +40,7 @@ def test_one_file_of_at_most_half_a_megabyte_with_the_fonts_licence(html_file):
     # The licence as Debian ships it, escaped for HTML, word for word.
     licence = pathlib.Path(LICENCE).read_text(encoding="utf-8")
     shown = re.search(r"<pre>(.*?)</pre>", text, re.S).group(1)
-    assert shown.replace("&quot;", '"').replace("&#x27;", "'").replace("&lt;", "<") \
-        .replace("&gt;", ">").replace("&amp;", "&") == licence
+    assert html.unescape(shown) == licence
 
 
 # Every text in the page and every edit field's value, each with the weight it is shown in.
