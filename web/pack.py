@@ -4,9 +4,9 @@
 cut down to the characters the page can show and inlined as WOFF2 data URLs, the font licence,
 and the page's ES modules with the compiled core as one inline module script; the core's
 WebAssembly, compressed with gzip, stands in it as base64 text (the module ./core_wasm.js that
-the page imports). The modules are joined in the order of their imports,
-each after what it imports, with their import and export lines taken out: one script needs
-no request for another, so the file opens from file:// as it is."""
+the page imports). The modules are joined in the order of their imports, each after what it
+imports, with their import and export lines taken out: one script needs no request for
+another, so the file opens from file:// as it is."""
 import argparse
 import base64
 import gzip
