@@ -131,9 +131,12 @@ web-test: wasm build
 	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
 	  --core-dump=$(abspath $(BUILD))/tests/web/dump-surfaces
 
-# The browser edition's figures from its own harness (medians).
-bench-web: web
-	/usr/bin/python3 bench/web_bench.py --html-file $(WASM_BUILD)/sternpendel.html
+# The browser edition's figures from its own harness (medians), beside the core run natively
+# by dump-surfaces.
+bench-web: web configure
+	cmake --build $(BUILD) --target dump-surfaces -j $(JOBS)
+	/usr/bin/python3 bench/web_bench.py --html-file $(WASM_BUILD)/sternpendel.html \
+	  --core-dump $(abspath $(BUILD))/tests/web/dump-surfaces
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(SOFT_BUILD) $(WASM_BUILD)

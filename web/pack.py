@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Packs the browser edition into one HTML file: the page template with its style, the fonts
-as data URLs, the font licence, and the page's ES modules with the compiled core (WebAssembly
-inline) as one inline module script. The modules are joined in the order of their imports,
-each after what it imports, with their import and export lines taken out: one script needs
-no request for another, so the file opens from file:// as it is."""
+cut down to the characters the page can show and inlined as WOFF2 data URLs, the font licence,
+and the page's ES modules with the compiled core as one inline module script; the core's
+WebAssembly, compressed with gzip, stands in it as base64 text (the module ./core_wasm.js that
+the page imports). The modules are joined in the order of their imports, each after what it
+imports, with their import and export lines taken out: one script needs no request for
+another, so the file opens from file:// as it is."""
 import argparse
 import base64
+import gzip
 import html
+import io
 import pathlib
 import re
+
+from fontTools import subset
 
 HERE = pathlib.Path(__file__).resolve().parent
 ENTRY = "./page.js"
 CORE = "./core.js"  # the compiled core, given on the command line
+CORE_WASM = "./core_wasm.js"  # its WebAssembly, made here
 
 IMPORT = re.compile(r"^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'(\./[\w.]+)';$")
 EXPORT_DEFAULT = re.compile(r"^export default (\w+);$")
@@ -21,14 +28,50 @@ EXPORT_DEFAULT = re.compile(r"^export default (\w+);$")
 DECLARATION = re.compile(r"^(?:export\s+)?(?:async\s+)?(?:function\*?|class|const|let|var)\s+([\w$]+)")
 
 
-def font_faces(fonts):
+# What a user types into an edit field: the keyboard's printable ASCII at least.
+TYPED = {chr(c) for c in range(0x20, 0x7f)}
+
+
+def shown_characters(sources):
+    """Every character the page can show in its fonts: the typed ones and every other character
+    that stands in the texts the page is made from (the layout table's captions, the core's
+    texts, the page's notices and sentences, the licence); numbers are ASCII."""
+    characters = set(TYPED)
+    for source in sources:
+        characters.update(c for c in pathlib.Path(source).read_text(encoding="utf-8") if c >= "\xa0")
+    return characters
+
+
+def subset_font(font, characters):
+    options = subset.Options()
+    options.flavor = "woff2"
+    # Kerning and the other layout features, the hinting and every name record (the
+    # copyright and licence among them) stay as the font has them.
+    options.layout_features = ["*"]
+    options.legacy_kern = True
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.glyph_names = False
+    # FontForge's time stamps, which no browser reads.
+    options.drop_tables += ["FFTM"]
+    loaded = subset.load_font(str(font), options)
+    cutter = subset.Subsetter(options)
+    cutter.populate(unicodes=sorted(ord(c) for c in characters))
+    cutter.subset(loaded)
+    out = io.BytesIO()
+    subset.save_font(loaded, out, options)
+    return out.getvalue()
+
+
+def font_faces(fonts, characters):
     faces = []
     for font in fonts:
-        data = base64.b64encode(pathlib.Path(font).read_bytes()).decode("ascii")
+        data = base64.b64encode(subset_font(font, characters)).decode("ascii")
         weight = 700 if "Bold" in pathlib.Path(font).name else 400
         faces.append(
             "@font-face{font-family:'Liberation Sans';font-style:normal;"
-            f"font-weight:{weight};src:url(data:font/ttf;base64,{data}) format('truetype');}}"
+            f"font-weight:{weight};src:url(data:font/woff2;base64,{data}) format('woff2');}}"
         )
     return "\n".join(faces)
 
@@ -40,9 +83,16 @@ def script_text(text):
     return text
 
 
+def wasm_module(wasm):
+    # No time stamp in the header, so that the same core packs to the same page.
+    packed = gzip.compress(pathlib.Path(wasm).read_bytes(), compresslevel=9, mtime=0)
+    return f"export const coreWasm = '{base64.b64encode(packed).decode('ascii')}';\n"
+
+
 class Modules:
-    def __init__(self, core):
+    def __init__(self, core, wasm):
         self.core = pathlib.Path(core)
+        self.made = {CORE_WASM: wasm_module(wasm)}
         self.order = []  # (name, text without its import and export lines)
         self.exports = {}
         self.declared = {}
@@ -56,7 +106,8 @@ class Modules:
         if name in self.exports:
             return
         lines, imports, exports = [], [], set()
-        for line in self.source(name).read_text(encoding="utf-8").splitlines():
+        text = self.made[name] if name in self.made else self.source(name).read_text(encoding="utf-8")
+        for line in text.splitlines():
             if (found := IMPORT.match(line)) is not None:
                 default, named, module = found.groups()
                 imports.append((module, [default] if default else [n.strip() for n in named.split(",") if n.strip()]))
@@ -72,7 +123,7 @@ class Modules:
                     raise SystemExit(f"{name}: an export the packing cannot join: {line}")
                 exports.add(declared.group(1))
                 line = line[len("export "):]
-            if name != CORE and (declared := DECLARATION.match(line)) is not None:
+            if name not in (CORE, CORE_WASM) and (declared := DECLARATION.match(line)) is not None:
                 other = self.declared.setdefault(declared.group(1), name)
                 if other != name:
                     raise SystemExit(f"{name} and {other} both declare {declared.group(1)}")
@@ -94,17 +145,23 @@ class Modules:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--core", required=True)
+    parser.add_argument("--wasm", required=True)
     parser.add_argument("--fonts", nargs="+", required=True)
     parser.add_argument("--licence", required=True)
+    parser.add_argument("--texts", nargs="+", required=True,
+                        help="the core's sources and its layout table, whose texts the page shows")
     parser.add_argument("-o", "--output", required=True)
     args = parser.parse_args()
 
-    modules = Modules(args.core)
+    modules = Modules(args.core, args.wasm)
     modules.add(ENTRY)
     page = (HERE / "page.html").read_text(encoding="utf-8")
+    # The page's own texts: the template's and those its modules write.
+    own = [HERE / "page.html", args.licence] + [modules.source(name) for name, _ in modules.order
+                                                 if name not in (CORE, CORE_WASM)]
     parts = {
         "@STYLE@": (HERE / "style.css").read_text(encoding="utf-8"),
-        "@FONTS@": font_faces(args.fonts),
+        "@FONTS@": font_faces(args.fonts, shown_characters(own + args.texts)),
         "@FONT_LICENCE@": html.escape(pathlib.Path(args.licence).read_text(encoding="utf-8")),
         "@SCRIPT@": script_text(modules.script()),
     }

@@ -4,6 +4,7 @@
 // reported, the core's calls answered (the clipboard, its message, the closing), the window
 // scaled to the browser, and the start-up.
 import createSternpendelCore from './core.js';
+import { coreWasm } from './core_wasm.js';
 import { Mirror, controlMirror } from './mirror.js';
 import { ModalDialog } from './modal_dialog.js';
 import { makeScrollBar } from './scroll_bar.js';
@@ -25,17 +26,18 @@ const byName = new Map();
 
 // Test hook, read by the browser tests and the benchmark only, never by the page: the inputs
 // that ran a handler counted by "Control:input" (click, move, tick) with their durations,
-// including the changes shown; the controls' mirrors by name; and send(name, input,
-// position), an input as the page's widgets send it.
+// including the changes shown, and the core's share of them apart; the controls' mirrors by
+// name; and send(name, input, position), an input as the page's widgets send it.
 const counts = {};
-const perf = { created: 0, firstScene: 0, times: {} };
+const perf = { created: 0, firstScene: 0, times: {}, coreTimes: {} };
 const testHook = {
   counts, perf, mirrors: byName,
   send: (name, input, position) => send(byName.get(name), input, position),
 };
 
 function supported() {
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
+      typeof DecompressionStream !== 'function') {
     return false;
   }
   const canvas = document.createElement('canvas');
@@ -52,12 +54,17 @@ function send(m, input, position) {
   const ran = (input === 'click' ? core._sp_click(m.row)
     : input === 'move' ? core._sp_move(m.row, position) : core._sp_tick(m.row)) !== 0;
   inputOn = null;
+  const handled = performance.now();
   if (!closed) mirror.apply();
   if (ran) {
     const key = m.entry.name + ':' + input;
     counts[key] = (counts[key] || 0) + 1;
     const times = perf.times[key] || (perf.times[key] = []);
-    if (times.length < 4000) times.push(performance.now() - started);
+    const coreTimes = perf.coreTimes[key] || (perf.coreTimes[key] = []);
+    if (times.length < 4000) {
+      times.push(performance.now() - started);
+      coreTimes.push(handled - started);
+    }
   }
   return ran;
 }
@@ -207,6 +214,17 @@ function fillOf(entry) {
 }
 
 const widgetInput = { usable, move };
+
+// A picture that is not on screen at first (the info page's) is drawn after the first scene,
+// which it would delay by milliseconds.
+const laterPictures = [];
+
+function hiddenAtStart(entry) {
+  for (let e = entry; e !== undefined; e = layout.controls.find((c) => c.name === e.parent)) {
+    if (e.hidden) return true;
+  }
+  return false;
+}
 
 function makeButton(entry, m) {
   const button = document.createElement('button');
@@ -381,12 +399,16 @@ function makeControl(row, entry, m) {
       const holder = document.createElement('div');
       place(holder, entry);
       holder.style.overflow = 'hidden';
-      const canvas = makePictureCanvas(core, row, windowOrigin(entry));
-      holder.appendChild(canvas);
-      if (entry.picture === 'info') {
-        canvas.setAttribute('aria-hidden', 'true');
-        holder.appendChild(infoText());
-      }
+      const draw = () => {
+        const canvas = makePictureCanvas(core, row, windowOrigin(entry));
+        holder.appendChild(canvas);
+        if (entry.picture === 'info') {
+          canvas.setAttribute('aria-hidden', 'true');
+          holder.appendChild(infoText());
+        }
+      };
+      if (hiddenAtStart(entry)) laterPictures.push(draw);
+      else draw();
       return holder;
     }
     case 'frame': {
@@ -607,13 +629,32 @@ function fit() {
   if (!closed) toggle.hidden = viewHeight - (top - viewTop + height * scale) < 18;
 }
 
+// The core's WebAssembly from its gzip text in the page, compiled while it is unpacked.
+function instantiateWasm(imports, receive) {
+  let bytes;
+  if (typeof Uint8Array.fromBase64 === 'function') {
+    bytes = Uint8Array.fromBase64(coreWasm);
+  } else {
+    const text = atob(coreWasm);
+    bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  }
+  const wasm = () => new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')),
+    { headers: { 'Content-Type': 'application/wasm' } });
+  const made = typeof WebAssembly.instantiateStreaming === 'function'
+    ? WebAssembly.instantiateStreaming(wasm(), imports)
+    : wasm().arrayBuffer().then((binary) => WebAssembly.instantiate(binary, imports));
+  made.then((result) => receive(result.instance, result.module));
+  return {};
+}
+
 async function start() {
   if (!supported()) {
     document.getElementById('unsupported').hidden = false;
     return;
   }
   window.sternpendelTestHook = testHook;
-  core = await createSternpendelCore({ frontEnd });
+  core = await createSternpendelCore({ frontEnd, instantiateWasm });
   core._sp_create();
   perf.created = performance.now();
   build();
@@ -625,6 +666,7 @@ async function start() {
   // The activation step follows the first paint of the window.
   requestAnimationFrame(() => setTimeout(() => {
     if (closed) return;
+    for (const draw of laterPictures.splice(0)) draw();
     core._sp_activate();
     mirror.apply();
     document.body.dataset.ready = 'true';
