@@ -667,6 +667,8 @@ async function start() {
   requestAnimationFrame(() => setTimeout(() => {
     if (closed) return;
     for (const draw of laterPictures.splice(0)) draw();
+    // The pictures drawn now are shown at the window's factor, as the others already are.
+    fit();
     core._sp_activate();
     mirror.apply();
     document.body.dataset.ready = 'true';

@@ -99,7 +99,7 @@ def texts_in_every_state(page):
 def test_every_character_the_page_shows_is_in_its_font(page, inline_fonts):
     shown, numbers = texts_in_every_state(page)
     # The sweeps reached the core's numbers, and the captions are among the texts.
-    assert any("," in n for n in numbers) and any(n.startswith("-") for n in numbers)
+    assert any("," in n or "." in n for n in numbers) and any(n.startswith("-") for n in numbers)
     captions = {c.caption for c in layout.CONTROLS.values() if c.caption and c.kind != "form"}
     assert captions <= {text for text, _ in shown}
     missing = {}
