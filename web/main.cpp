@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +88,9 @@ enum TRecord : int {
     RecordSize,
 };
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the RGBA words below are laid out little-endian");
+
 // A surface's pixels as the canvas wants them: bytes R, G, B, A.
 void ToRgba(const core::TSurface& surface, const core::TRect& area,
             std::vector<std::uint8_t>& rgba) {
@@ -100,12 +104,13 @@ void ToRgba(const core::TSurface& surface, const core::TRect& area,
         std::uint8_t* out =
             rgba.data() +
             (std::size_t(y) * std::size_t(surface.Width()) + std::size_t(inside.Left)) * 4;
-        for (int x = inside.Left; x <= inside.Right(); ++x) {
-            const core::TColour pixel = row[x];
-            *out++ = std::uint8_t(core::Red(pixel));
-            *out++ = std::uint8_t(core::Green(pixel));
-            *out++ = std::uint8_t(core::Blue(pixel));
-            *out++ = 0xff;
+        // A word per pixel, red and blue swapped: WebAssembly is little-endian, so the word's
+        // bytes are R, G, B, A; a whole scene goes over several times faster than byte by byte.
+        for (int x = inside.Left; x <= inside.Right(); ++x, out += 4) {
+            const std::uint32_t pixel = row[x];
+            const std::uint32_t word =
+                ((pixel >> 16) & 0xffu) | (pixel & 0xff00u) | ((pixel & 0xffu) << 16) | 0xff000000u;
+            std::memcpy(out, &word, sizeof word);
         }
     }
 }
@@ -121,9 +126,7 @@ public:
         PageShowError(text.data(), int(text.size()));
     }
     void CloseWindow() override { PageClose(); }
-    std::string DecimalSeparator() const override {
-        return Utf8(char32_t(PageDecimalSeparator()));
-    }
+    std::string DecimalSeparator() const override { return Utf8(char32_t(PageDecimalSeparator())); }
 
 private:
     std::vector<std::uint8_t> Clipboard;
