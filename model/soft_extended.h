@@ -343,8 +343,8 @@ public:
                                                       TUInt128 significand) {
         return NormalizeRoundPack(negative, exponent, soft_detail::Words(significand));
     }
-    static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
-                                                      soft_detail::TWords significand) {
+    [[gnu::always_inline]] static constexpr TSoftExtended
+    NormalizeRoundPack(bool negative, int exponent, soft_detail::TWords significand) {
         const int zeros = soft_detail::LeadingZerosWords(significand);
         return RoundPack(negative, exponent - zeros,
                          soft_detail::ShiftLeftWords(significand, zeros));

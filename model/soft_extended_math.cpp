@@ -164,8 +164,15 @@ constexpr TWords AtanhCoefficients[] = {
     {0x0690690690690690, 0x6906906906906907},
 };
 
-// The top 128 bits of the 256-bit product.
-TWords MulHigh(TWords a, TWords b) {
+// The top 128 bits of the 256-bit product. Inlined, its words stay in registers: WebAssembly
+// passes a structure through memory.
+[[gnu::always_inline]] inline TWords MulHigh(TWords a, TWords b) {
+    if (b.High == 0) {
+        // The series' smallest terms: two products instead of four.
+        const TWords hl = MultiplyWords(a.High, b.Low);
+        const TWords ll = MultiplyWords(a.Low, b.Low);
+        return {0, AddWords(hl, {0, ll.High}).High};
+    }
     const TWords hh = MultiplyWords(a.High, b.High);
     const TWords hl = MultiplyWords(a.High, b.Low);
     const TWords lh = MultiplyWords(a.Low, b.High);
@@ -194,7 +201,7 @@ TWords SquareQ128(const TWide& r) {
 }
 
 // 64 bits of a little-endian array of five words, from bit `lowest` up; bits outside are 0.
-std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
+[[gnu::always_inline]] inline std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
     auto word = [&](int index) -> std::uint64_t {
         return index >= 0 && index < 5 ? words[index] : 0;
     };
