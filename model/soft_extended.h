@@ -273,6 +273,11 @@ public:
     constexpr bool IsNegative() const {
         return (SignExponent >> 15) != 0;
     }
+    // Finite, not zero, not subnormal, with its integer bit set.
+    constexpr bool IsNormal() const {
+        return unsigned(Biased() - 1) < unsigned(soft_detail::MaxBiased - 1) &&
+               (Significand & soft_detail::IntegerBit) != 0;
+    }
 
     // The nearest integer, halves to even; outside the range of long the x87's integer
     // indefinite, as lrint gives there.
@@ -622,6 +627,48 @@ constexpr TSoftExtended TSoftExtended::QuietNaN(TSoftExtended a, TSoftExtended b
 
 constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The common case without the special values' tests and with the alignment written
+        // out: the same sum as below.
+        const bool bNegative = b.IsNegative() != subtract;
+        TSoftExtended x = a;
+        TSoftExtended y = b;
+        bool xNegative = a.IsNegative();
+        bool yNegative = bNegative;
+        if (b.Biased() > a.Biased() || (b.Biased() == a.Biased() && b.Significand > a.Significand)) {
+            x = b;
+            y = a;
+            xNegative = bNegative;
+            yNegative = a.IsNegative();
+        }
+        const int distance = x.Biased() - y.Biased();
+        const int exponent = x.Biased() - Bias + 1;
+        const TWords larger{x.Significand >> 1, x.Significand << 63};
+        // The smaller significand times 2^(63 - distance), its lost bits folded into the last.
+        TWords smaller{0, 1};
+        if (distance == 0) {
+            smaller = {y.Significand >> 1, y.Significand << 63};
+        } else if (distance < 63) {
+            smaller = {y.Significand >> (distance + 1), y.Significand << (63 - distance)};
+        } else if (distance == 63) {
+            smaller = {0, y.Significand};
+        } else if (distance < 127) {
+            const int shift = distance - 63;
+            smaller = {0, y.Significand >> shift | ((y.Significand << (64 - shift)) != 0 ? 1 : 0)};
+        }
+        if (xNegative == yNegative) {
+            const TWords sum = AddWords(larger, smaller);
+            if ((sum.High >> 63) != 0) {
+                return RoundPack(xNegative, exponent, sum);
+            }
+            return RoundPack(xNegative, exponent - 1, ShiftLeftWords(sum, 1));
+        }
+        const TWords difference = SubtractWords(larger, smaller);
+        if (IsZeroWords(difference)) {
+            return TSoftExtended();
+        }
+        return NormalizeRoundPack(xNegative, exponent, difference);
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -666,6 +713,17 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
 
 constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The product of two significands with their top bits set has its own top bit at
+        // 127 or 126.
+        const bool negative = a.IsNegative() != b.IsNegative();
+        const int exponent = a.Biased() + b.Biased() - 2 * Bias + 1;
+        const TWords product = MultiplyWords(a.Significand, b.Significand);
+        if ((product.High >> 63) != 0) {
+            return RoundPack(negative, exponent, product);
+        }
+        return RoundPack(negative, exponent - 1, ShiftLeftWords(product, 1));
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }

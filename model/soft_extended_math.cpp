@@ -312,7 +312,7 @@ TSoftExtended CosineOf(TWords z) {
 
 enum class Wanted { Sine, Cosine, Both };
 
-TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
     if (!x.IsFinite()) {
         const TSoftExtended nan = x.IsNaN() ? x + x : TSoftExtended::DefaultNaN();
         return {nan, nan};
@@ -353,6 +353,61 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     if (u.Negative) {
         result.Sin = -result.Sin;
     }
+    return result;
+}
+
+// The model asks for the sine and cosine of the same few arguments tick after tick: the
+// inclination, the periastron angle, the true anomaly of the tick before, the bodies' angle
+// twice. A few results remembered, the least recently used given up first, spare most series.
+struct TRemembered {
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0;
+    bool HasSin = false;
+    bool HasCos = false;
+    std::uint64_t Used = 0;
+    TSoftSinCos Result;
+};
+
+struct TMemory {
+    TRemembered Entries[8];
+    std::uint64_t Clock = 0;
+};
+
+thread_local TMemory Memory;
+
+TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+    const bool wantSin = wanted != Wanted::Cosine;
+    const bool wantCos = wanted != Wanted::Sine;
+    TMemory& memory = Memory;
+    ++memory.Clock;
+    TRemembered* oldest = &memory.Entries[0];
+    for (TRemembered& entry : memory.Entries) {
+        if (entry.Significand == x.SignificandBits() &&
+            entry.SignExponent == x.SignExponentBits() && (entry.HasSin || entry.HasCos)) {
+            entry.Used = memory.Clock;
+            const bool missingSin = wantSin && !entry.HasSin;
+            const bool missingCos = wantCos && !entry.HasCos;
+            if (missingSin || missingCos) {
+                const TSoftSinCos more = ComputeSinCos(x, missingSin && missingCos ? Wanted::Both
+                                                          : missingSin           ? Wanted::Sine
+                                                                                 : Wanted::Cosine);
+                if (missingSin) {
+                    entry.Result.Sin = more.Sin;
+                    entry.HasSin = true;
+                }
+                if (missingCos) {
+                    entry.Result.Cos = more.Cos;
+                    entry.HasCos = true;
+                }
+            }
+            return entry.Result;
+        }
+        if (entry.Used < oldest->Used) {
+            oldest = &entry;
+        }
+    }
+    const TSoftSinCos result = ComputeSinCos(x, wanted);
+    *oldest = {x.SignificandBits(), x.SignExponentBits(), wantSin, wantCos, memory.Clock, result};
     return result;
 }
 
