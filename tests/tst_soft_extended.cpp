@@ -342,13 +342,47 @@ TEST_CASE(FunctionsWithinAnUlp) {
     });
 }
 
+// Sine and cosine computed together, each alone, and given again from the few results the
+// type remembers must all agree. A batch is far longer than that memory, so each pass through
+// it in order computes every value afresh; then a few of its arguments are asked for again in
+// random order and kind, as the model's tick asks, so that results come from memory, whole or
+// half, and are given up and computed again.
 TEST_CASE(SineAndCosineTogetherAndApart) {
     TRandom random(19);
-    for (int i = 0; i < 100000; ++i) {
-        const long double x = Operand(random, Range::Model);
-        const orbit::TSoftSinCos both = orbit::SoftSinCos(x);
-        REQUIRE_MSG(SameBits(both.Sin, orbit::SoftSin(x)), Show(x));
-        REQUIRE_MSG(SameBits(both.Cos, orbit::SoftCos(x)), Show(x));
+    constexpr int Batch = 64;
+    for (int round = 0; round < 1500; ++round) {
+        long double x[Batch];
+        orbit::TSoftSinCos both[Batch];
+        for (int i = 0; i < Batch; ++i) {
+            x[i] = Operand(random, Range::Model);
+            both[i] = orbit::SoftSinCos(x[i]);
+        }
+        for (int i = 0; i < Batch; ++i) {
+            REQUIRE_MSG(SameBits(both[i].Sin, orbit::SoftSin(x[i])), Show(x[i]));
+        }
+        for (int i = 0; i < Batch; ++i) {
+            REQUIRE_MSG(SameBits(both[i].Cos, orbit::SoftCos(x[i])), Show(x[i]));
+        }
+        for (int ask = 0; ask < 100; ++ask) {
+            const int i = random.Between(0, 11);
+            switch (random.Between(0, 3)) {
+            case 0:
+                REQUIRE_MSG(SameBits(orbit::SoftSin(x[i]), both[i].Sin), Show(x[i]));
+                break;
+            case 3:
+                // The same significand with the other sign is another argument.
+                REQUIRE_MSG(SameBits(orbit::SoftSin(-x[i]), -both[i].Sin), Show(x[i]));
+                break;
+            case 1:
+                REQUIRE_MSG(SameBits(orbit::SoftCos(x[i]), both[i].Cos), Show(x[i]));
+                break;
+            default: {
+                const orbit::TSoftSinCos again = orbit::SoftSinCos(x[i]);
+                REQUIRE_MSG(SameBits(again.Sin, both[i].Sin) && SameBits(again.Cos, both[i].Cos),
+                            Show(x[i]));
+            }
+            }
+        }
     }
     // The exact cases: sine keeps the sign of a zero, cosine of zero is one.
     CHECK(SameBits(orbit::SoftSin(-0.0L), -0.0L));
