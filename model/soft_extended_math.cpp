@@ -310,6 +310,23 @@ TSoftExtended CosineOf(TWords z) {
     return TSoftExtended::NormalizeRoundPack(false, 0, Cosine(z));
 }
 
+// Both series in one loop: the two chains of dependent products interleave.
+TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
+    constexpr int Count = sizeof SineCoefficients / sizeof SineCoefficients[0];
+    static_assert(Count == sizeof CosineCoefficients / sizeof CosineCoefficients[0]);
+    TWords sine = SineCoefficients[Count - 1];
+    TWords cosine = CosineCoefficients[Count - 1];
+    for (int k = Count - 2; k >= 0; --k) {
+        sine = SubtractWords(SineCoefficients[k], MulHigh(z, sine));
+        cosine = SubtractWords(CosineCoefficients[k], MulHigh(z, cosine));
+    }
+    sine = SubtractWords(OneQ127, ShiftRightWords(MulHigh(z, sine), 1));
+    cosine = SubtractWords(OneQ127, ShiftRightWords(MulHigh(z, cosine), 1));
+    return {TSoftExtended::NormalizeRoundPack(r.Negative, r.Exponent + 1,
+                                              MulHigh(r.Significand, sine)),
+            TSoftExtended::NormalizeRoundPack(false, 0, cosine)};
+}
+
 enum class Wanted { Sine, Cosine, Both };
 
 TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
@@ -333,8 +350,17 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
     const bool swap = (reduced.Quadrant & 1) != 0;
     const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
     const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
-    const TSoftExtended s = needSine ? SineOf(reduced.Remainder, z) : TSoftExtended();
-    const TSoftExtended c = needCosine ? CosineOf(z) : TSoftExtended();
+    TSoftExtended s;
+    TSoftExtended c;
+    if (needSine && needCosine) {
+        const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
+        s = kernels.Sin;
+        c = kernels.Cos;
+    } else if (needSine) {
+        s = SineOf(reduced.Remainder, z);
+    } else {
+        c = CosineOf(z);
+    }
     TSoftSinCos result;
     switch (reduced.Quadrant) {
     case 0:
