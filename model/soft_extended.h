@@ -160,7 +160,8 @@ struct TQuotient {
     std::uint64_t Remainder;
 };
 
-constexpr TQuotient DivideWords(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+[[gnu::always_inline]] constexpr TQuotient DivideWords(std::uint64_t high, std::uint64_t low,
+                                                       std::uint64_t divisor) {
 #if defined(__x86_64__)
     if (!std::is_constant_evaluated()) {
         std::uint64_t quotient;

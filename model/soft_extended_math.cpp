@@ -173,6 +173,16 @@ constexpr TWords AtanhCoefficients[] = {
         const TWords ll = MultiplyWords(a.Low, b.Low);
         return {0, AddWords(hl, {0, ll.High}).High};
     }
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    // Where the processor multiplies into two registers, the compiler's 128-bit sums carry
+    // with its add-with-carry instructions.
+    const TUInt128 hh128 = TUInt128(a.High) * b.High;
+    const TUInt128 hl128 = TUInt128(a.High) * b.Low;
+    const TUInt128 lh128 = TUInt128(a.Low) * b.High;
+    const TUInt128 ll128 = TUInt128(a.Low) * b.Low;
+    const TUInt128 middle128 = TUInt128(Low(hl128)) + Low(lh128) + High(ll128);
+    return Words(hh128 + High(hl128) + High(lh128) + High(middle128));
+#endif
     const TWords hh = MultiplyWords(a.High, b.High);
     const TWords hl = MultiplyWords(a.High, b.Low);
     const TWords lh = MultiplyWords(a.Low, b.High);
