@@ -77,11 +77,9 @@ constexpr TUInt128 Join(TWords value) {
     return Make128(value.High, value.Low);
 }
 
-// The full 128-bit product of two words.
-constexpr TWords MultiplyWords(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
-    return Words(TUInt128(a) * b);
-#else
+// The full 128-bit product of two words from four products of their halves, where the
+// processor has no 64-by-64 multiplication into two words.
+constexpr TWords MultiplyWordsInHalves(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t aLow = a & 0xffffffff;
     const std::uint64_t aHigh = a >> 32;
     const std::uint64_t bLow = b & 0xffffffff;
@@ -93,6 +91,14 @@ constexpr TWords MultiplyWords(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
     return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
             middle << 32 | (lowLow & 0xffffffff)};
+}
+
+// The full 128-bit product of two words.
+constexpr TWords MultiplyWords(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    return Words(TUInt128(a) * b);
+#else
+    return MultiplyWordsInHalves(a, b);
 #endif
 }
 
@@ -160,16 +166,9 @@ struct TQuotient {
     std::uint64_t Remainder;
 };
 
-[[gnu::always_inline]] constexpr TQuotient DivideWords(std::uint64_t high, std::uint64_t low,
-                                                       std::uint64_t divisor) {
-#if defined(__x86_64__)
-    if (!std::is_constant_evaluated()) {
-        std::uint64_t quotient;
-        std::uint64_t remainder;
-        asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
-        return {quotient, remainder};
-    }
-#endif
+[[gnu::always_inline]] constexpr TQuotient DivideWordsInHalves(std::uint64_t high,
+                                                               std::uint64_t low,
+                                                               std::uint64_t divisor) {
     constexpr std::uint64_t Base = std::uint64_t(1) << 32;
     const std::uint64_t divisorHigh = divisor >> 32;
     const std::uint64_t divisorLow = divisor & 0xffffffff;
@@ -193,6 +192,19 @@ struct TQuotient {
     const std::uint64_t middle = (high << 32 | lowHigh) - q1 * divisor;
     const std::uint64_t q0 = digit(middle, lowLow);
     return {q1 << 32 | q0, (middle << 32 | lowLow) - q0 * divisor};
+}
+
+[[gnu::always_inline]] constexpr TQuotient DivideWords(std::uint64_t high, std::uint64_t low,
+                                                       std::uint64_t divisor) {
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+        std::uint64_t quotient;
+        std::uint64_t remainder;
+        asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+        return {quotient, remainder};
+    }
+#endif
+    return DivideWordsInHalves(high, low, divisor);
 }
 
 // A finite non-zero value as sign, significand with its top bit set, and exponent:

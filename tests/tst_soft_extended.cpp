@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -273,6 +274,61 @@ TEST_CASE(ConstantsAreTheHardwareLiterals) {
         sum = sum + step;
         hardwareSum = hardwareSum + 0.0157079632679489661923132169163975144L;
         REQUIRE_MSG(SameBits(sum, hardwareSum), "tick " << tick);
+    }
+}
+
+// The word arithmetic that WebAssembly computes with, here against the compiler's 128-bit
+// arithmetic: the product from halves and the long division by halves, over the words where a
+// carry or a correction of the quotient's digits goes wrong first, and seeded random words.
+TEST_CASE(WordArithmeticByHalves) {
+    using orbit::TUInt128;
+    using namespace orbit::soft_detail;
+    const std::uint64_t edges[] = {
+        0, 1, 2, 0xffffffff, 0x100000000, 0x1ffffffff, 0x8000000080000000, 0xffffffff00000000,
+        0xfffffffe00000001, IntegerBit, IntegerBit | 1, IntegerBit | 0xffffffff, ~std::uint64_t(0) - 1,
+        ~std::uint64_t(0),
+    };
+    auto multiply = [](std::uint64_t a, std::uint64_t b) {
+        REQUIRE_MSG(Join(MultiplyWordsInHalves(a, b)) == TUInt128(a) * b,
+                    std::hex << a << " * " << b);
+    };
+    // The divisor with its top bit set and high below it, as the type divides.
+    auto divide = [](std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+        divisor |= IntegerBit;
+        high %= divisor;
+        const TUInt128 dividend = Make128(high, low);
+        const TQuotient result = DivideWordsInHalves(high, low, divisor);
+        REQUIRE_MSG(result.Quotient == std::uint64_t(dividend / divisor) &&
+                        result.Remainder == std::uint64_t(dividend % divisor),
+                    std::hex << high << ":" << low << " / " << divisor);
+    };
+    for (std::uint64_t a : edges) {
+        for (std::uint64_t b : edges) {
+            multiply(a, b);
+            for (std::uint64_t c : edges) {
+                divide(a, b, c);
+                divide(c - 1, b, c); // the largest quotient
+            }
+        }
+    }
+    TRandom random(23);
+    auto word = [&] {
+        // Now and then an edge, or a word with a long run of zeros or ones in its low half.
+        const std::uint64_t value = random.Next();
+        switch (random.Between(0, 3)) {
+        case 0:
+            return edges[random.Between(0, int(std::size(edges)) - 1)];
+        case 1:
+            return value & ~std::uint64_t(0xffffffff);
+        case 2:
+            return value | 0xffffffff;
+        default:
+            return value;
+        }
+    };
+    for (int i = 0; i < 2000000; ++i) {
+        multiply(word(), word());
+        divide(word(), word(), word());
     }
 }
 
