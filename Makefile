@@ -115,8 +115,13 @@ wasm: wasm-configure
 wasm-test: wasm
 	ctest --test-dir $(WASM_BUILD) --output-on-failure -j $(JOBS)
 
+# The model tick as WebAssembly beside the same natively, with the hardware extended type and
+# with the software type (the bench tree builds both), and their ratios.
 bench-wasm: wasm
-	node $(WASM_BUILD)/bench/bench_model_wasm.js
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DSTERNPENDEL_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_model bench_model_soft
+	/usr/bin/python3 bench/model_side_by_side.py --native $(BENCH_BUILD)/bench \
+	  --wasm $(WASM_BUILD)/bench/bench_model_wasm.js
 
 # The browser edition: the core as WebAssembly with the page's scripts, styles, fonts and
 # pictures in one HTML file, $(WASM_BUILD)/sternpendel.html, that needs no network.

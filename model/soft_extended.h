@@ -61,6 +61,152 @@ constexpr TUInt128 ShiftRightSticky(TUInt128 value, int count) {
     return (value >> count) | (lost != 0 ? 1 : 0);
 }
 
+// 128 bits as two words. WebAssembly has no 128-bit arithmetic: there every shift, product
+// and quotient of unsigned __int128 is a call that passes its operands through memory, which
+// costs more than the whole operation written out in words.
+struct TWords {
+    std::uint64_t High;
+    std::uint64_t Low;
+};
+
+constexpr TWords Words(TUInt128 value) {
+    return {High(value), Low(value)};
+}
+
+constexpr TUInt128 Join(TWords value) {
+    return Make128(value.High, value.Low);
+}
+
+// The full 128-bit product of two words from four products of their halves, where the
+// processor has no 64-by-64 multiplication into two words.
+constexpr TWords MultiplyWordsInHalves(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLow = a & 0xffffffff;
+    const std::uint64_t aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xffffffff;
+    const std::uint64_t bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t lowHigh = aLow * bHigh;
+    const std::uint64_t highLow = aHigh * bLow;
+    // Three 32-bit halves and a carry: no overflow.
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
+    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            middle << 32 | (lowLow & 0xffffffff)};
+}
+
+// The full 128-bit product of two words.
+constexpr TWords MultiplyWords(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    return Words(TUInt128(a) * b);
+#else
+    return MultiplyWordsInHalves(a, b);
+#endif
+}
+
+constexpr TWords AddWords(TWords a, TWords b) {
+    const std::uint64_t low = a.Low + b.Low;
+    return {a.High + b.High + (low < a.Low ? 1 : 0), low};
+}
+
+constexpr TWords SubtractWords(TWords a, TWords b) {
+    return {a.High - b.High - (a.Low < b.Low ? 1 : 0), a.Low - b.Low};
+}
+
+constexpr bool LessWords(TWords a, TWords b) {
+    return a.High < b.High || (a.High == b.High && a.Low < b.Low);
+}
+
+constexpr bool IsZeroWords(TWords value) {
+    return (value.High | value.Low) == 0;
+}
+
+constexpr int LeadingZerosWords(TWords value) {
+    return value.High != 0 ? std::countl_zero(value.High) : 64 + std::countl_zero(value.Low);
+}
+
+// Shifts for counts from 0 to 127.
+constexpr TWords ShiftLeftWords(TWords value, int count) {
+    if (count == 0) {
+        return value;
+    }
+    if (count >= 64) {
+        return {value.Low << (count - 64), 0};
+    }
+    return {value.High << count | value.Low >> (64 - count), value.Low << count};
+}
+
+constexpr TWords ShiftRightWords(TWords value, int count) {
+    if (count == 0) {
+        return value;
+    }
+    if (count >= 64) {
+        return {0, value.High >> (count - 64)};
+    }
+    return {value.High >> count, value.Low >> count | value.High << (64 - count)};
+}
+
+// ShiftRightSticky in words.
+constexpr TWords ShiftRightStickyWords(TWords value, int count) {
+    if (count <= 0) {
+        return value;
+    }
+    if (count >= 128) {
+        return {0, IsZeroWords(value) ? 0u : 1u};
+    }
+    const TWords lost = ShiftLeftWords(value, 128 - count);
+    TWords kept = ShiftRightWords(value, count);
+    kept.Low |= IsZeroWords(lost) ? 0 : 1;
+    return kept;
+}
+
+// The quotient and remainder of high:low by a divisor with its top bit set, for high below
+// the divisor so that the quotient has 64 bits: by two 64-by-32 steps of long division
+// (Knuth's algorithm D), where the processor has no 128-by-64 division of its own.
+struct TQuotient {
+    std::uint64_t Quotient;
+    std::uint64_t Remainder;
+};
+
+[[gnu::always_inline]] constexpr TQuotient DivideWordsInHalves(std::uint64_t high,
+                                                               std::uint64_t low,
+                                                               std::uint64_t divisor) {
+    constexpr std::uint64_t Base = std::uint64_t(1) << 32;
+    const std::uint64_t divisorHigh = divisor >> 32;
+    const std::uint64_t divisorLow = divisor & 0xffffffff;
+    const std::uint64_t lowHigh = low >> 32;
+    const std::uint64_t lowLow = low & 0xffffffff;
+    // One 32-bit digit of the quotient from a 96-bit partial dividend top:next, top below
+    // divisor * 2^32; the estimate from the divisor's top half is at most two too large.
+    auto digit = [&](std::uint64_t top, std::uint64_t next) {
+        std::uint64_t q = top / divisorHigh;
+        std::uint64_t rest = top - q * divisorHigh;
+        while (q >= Base || q * divisorLow > (rest << 32 | next)) {
+            --q;
+            rest += divisorHigh;
+            if (rest >= Base) {
+                break;
+            }
+        }
+        return q;
+    };
+    const std::uint64_t q1 = digit(high, lowHigh);
+    const std::uint64_t middle = (high << 32 | lowHigh) - q1 * divisor;
+    const std::uint64_t q0 = digit(middle, lowLow);
+    return {q1 << 32 | q0, (middle << 32 | lowLow) - q0 * divisor};
+}
+
+[[gnu::always_inline]] constexpr TQuotient DivideWords(std::uint64_t high, std::uint64_t low,
+                                                       std::uint64_t divisor) {
+#if defined(__x86_64__)
+    if (!std::is_constant_evaluated()) {
+        std::uint64_t quotient;
+        std::uint64_t remainder;
+        asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+        return {quotient, remainder};
+    }
+#endif
+    return DivideWordsInHalves(high, low, divisor);
+}
+
 // A finite non-zero value as sign, significand with its top bit set, and exponent:
 // Significand * 2^(Exponent - 63).
 struct TUnpacked {
@@ -140,6 +286,11 @@ public:
     constexpr bool IsNegative() const {
         return (SignExponent >> 15) != 0;
     }
+    // Finite, not zero, not subnormal, with its integer bit set.
+    constexpr bool IsNormal() const {
+        return unsigned(Biased() - 1) < unsigned(soft_detail::MaxBiased - 1) &&
+               (Significand & soft_detail::IntegerBit) != 0;
+    }
 
     // The nearest integer, halves to even; outside the range of long the x87's integer
     // indefinite, as lrint gives there.
@@ -200,12 +351,21 @@ public:
 
     // The value rounded from Significand128 * 2^(exponent - 127); the top bit of the
     // significand must be set. Overflow gives infinity, underflow a subnormal or zero.
-    static constexpr TSoftExtended RoundPack(bool negative, int exponent, TUInt128 significand);
+    static constexpr TSoftExtended RoundPack(bool negative, int exponent, TUInt128 significand) {
+        return RoundPack(negative, exponent, soft_detail::Words(significand));
+    }
+    static constexpr TSoftExtended RoundPack(bool negative, int exponent,
+                                             soft_detail::TWords significand);
     // The same for any non-zero significand.
     static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
                                                       TUInt128 significand) {
-        const int zeros = soft_detail::LeadingZeros(significand);
-        return RoundPack(negative, exponent - zeros, significand << zeros);
+        return NormalizeRoundPack(negative, exponent, soft_detail::Words(significand));
+    }
+    [[gnu::always_inline]] static constexpr TSoftExtended
+    NormalizeRoundPack(bool negative, int exponent, soft_detail::TWords significand) {
+        const int zeros = soft_detail::LeadingZerosWords(significand);
+        return RoundPack(negative, exponent - zeros,
+                         soft_detail::ShiftLeftWords(significand, zeros));
     }
     static constexpr TSoftExtended Infinity(bool negative) {
         return FromBits(Pack(negative, soft_detail::MaxBiased), soft_detail::IntegerBit);
@@ -287,7 +447,7 @@ TSoftExtended SoftLn(TSoftExtended x);
 // ---- Implementation ------------------------------------------------------------------------
 
 constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
-                                                 TUInt128 significand) {
+                                                 soft_detail::TWords significand) {
     using namespace soft_detail;
     int biased = exponent + Bias;
     if (biased >= MaxBiased) {
@@ -295,11 +455,11 @@ constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
     }
     if (biased <= 0) {
         // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
-        significand = ShiftRightSticky(significand, 1 - biased);
+        significand = ShiftRightStickyWords(significand, 1 - biased);
         biased = 0;
     }
-    std::uint64_t high = High(significand);
-    const std::uint64_t low = Low(significand);
+    std::uint64_t high = significand.High;
+    const std::uint64_t low = significand.Low;
     if (low > IntegerBit || (low == IntegerBit && (high & 1) != 0)) {
         ++high;
         if (high == 0) {
@@ -422,9 +582,9 @@ constexpr TSoftExtended::operator double() const {
     }
     // 53 of the 64 bits stay; a subnormal keeps fewer.
     const int shift = 11 + (biased < 1 ? 1 - biased : 0);
-    const TUInt128 wide = ShiftRightSticky(TUInt128(u.Significand) << 64, shift);
-    std::uint64_t kept = High(wide);
-    const std::uint64_t rest = Low(wide);
+    const TWords wide = ShiftRightStickyWords({u.Significand, 0}, shift);
+    std::uint64_t kept = wide.High;
+    const std::uint64_t rest = wide.Low;
     if (rest > IntegerBit || (rest == IntegerBit && (kept & 1) != 0)) {
         ++kept; // a carry into bit 53 moves the exponent on by itself
     }
@@ -454,9 +614,9 @@ constexpr long TSoftExtended::RoundToLong() const {
     if (u.Exponent >= 63) {
         return Indefinite;
     }
-    const TUInt128 fixed = (TUInt128(u.Significand) << 64) >> (63 - u.Exponent);
-    std::uint64_t whole = High(fixed);
-    const std::uint64_t fraction = Low(fixed);
+    const TWords fixed = ShiftRightWords({u.Significand, 0}, 63 - u.Exponent);
+    std::uint64_t whole = fixed.High;
+    const std::uint64_t fraction = fixed.Low;
     if (fraction > IntegerBit || (fraction == IntegerBit && (whole & 1) != 0)) {
         ++whole;
     }
@@ -480,6 +640,48 @@ constexpr TSoftExtended TSoftExtended::QuietNaN(TSoftExtended a, TSoftExtended b
 
 constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The common case without the special values' tests and with the alignment written
+        // out: the same sum as below.
+        const bool bNegative = b.IsNegative() != subtract;
+        TSoftExtended x = a;
+        TSoftExtended y = b;
+        bool xNegative = a.IsNegative();
+        bool yNegative = bNegative;
+        if (b.Biased() > a.Biased() || (b.Biased() == a.Biased() && b.Significand > a.Significand)) {
+            x = b;
+            y = a;
+            xNegative = bNegative;
+            yNegative = a.IsNegative();
+        }
+        const int distance = x.Biased() - y.Biased();
+        const int exponent = x.Biased() - Bias + 1;
+        const TWords larger{x.Significand >> 1, x.Significand << 63};
+        // The smaller significand times 2^(63 - distance), its lost bits folded into the last.
+        TWords smaller{0, 1};
+        if (distance == 0) {
+            smaller = {y.Significand >> 1, y.Significand << 63};
+        } else if (distance < 63) {
+            smaller = {y.Significand >> (distance + 1), y.Significand << (63 - distance)};
+        } else if (distance == 63) {
+            smaller = {0, y.Significand};
+        } else if (distance < 127) {
+            const int shift = distance - 63;
+            smaller = {0, y.Significand >> shift | ((y.Significand << (64 - shift)) != 0 ? 1 : 0)};
+        }
+        if (xNegative == yNegative) {
+            const TWords sum = AddWords(larger, smaller);
+            if ((sum.High >> 63) != 0) {
+                return RoundPack(xNegative, exponent, sum);
+            }
+            return RoundPack(xNegative, exponent - 1, ShiftLeftWords(sum, 1));
+        }
+        const TWords difference = SubtractWords(larger, smaller);
+        if (IsZeroWords(difference)) {
+            return TSoftExtended();
+        }
+        return NormalizeRoundPack(xNegative, exponent, difference);
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -509,14 +711,14 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
         y = t;
     }
     // One bit of headroom above the larger significand takes the carry of a sum.
-    const TUInt128 larger = TUInt128(x.Significand) << 63;
-    const TUInt128 smaller =
-        ShiftRightSticky(TUInt128(y.Significand) << 63, x.Exponent - y.Exponent);
+    const TWords larger{x.Significand >> 1, x.Significand << 63};
+    const TWords smaller = ShiftRightStickyWords({y.Significand >> 1, y.Significand << 63},
+                                                 x.Exponent - y.Exponent);
     if (x.Negative == y.Negative) {
-        return NormalizeRoundPack(x.Negative, x.Exponent + 1, larger + smaller);
+        return NormalizeRoundPack(x.Negative, x.Exponent + 1, AddWords(larger, smaller));
     }
-    const TUInt128 difference = larger - smaller;
-    if (difference == 0) {
+    const TWords difference = SubtractWords(larger, smaller);
+    if (IsZeroWords(difference)) {
         return TSoftExtended(); // an exact cancellation gives +0 when rounding to nearest
     }
     return NormalizeRoundPack(x.Negative, x.Exponent + 1, difference);
@@ -524,6 +726,17 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
 
 constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The product of two significands with their top bits set has its own top bit at
+        // 127 or 126.
+        const bool negative = a.IsNegative() != b.IsNegative();
+        const int exponent = a.Biased() + b.Biased() - 2 * Bias + 1;
+        const TWords product = MultiplyWords(a.Significand, b.Significand);
+        if ((product.High >> 63) != 0) {
+            return RoundPack(negative, exponent, product);
+        }
+        return RoundPack(negative, exponent - 1, ShiftLeftWords(product, 1));
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -539,8 +752,8 @@ constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b
     }
     const TUnpacked x = a.Unpack();
     const TUnpacked y = b.Unpack();
-    const TUInt128 product = TUInt128(x.Significand) * y.Significand;
-    return NormalizeRoundPack(negative, x.Exponent + y.Exponent + 1, product);
+    return NormalizeRoundPack(negative, x.Exponent + y.Exponent + 1,
+                              MultiplyWords(x.Significand, y.Significand));
 }
 
 constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
@@ -565,14 +778,11 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
     const TUnpacked y = b.Unpack();
     // Two steps of long division give 64 to 65 quotient bits beyond the 63 of the first,
     // the remainder says whether anything is left below them.
-    const TUInt128 dividend = TUInt128(x.Significand) << 63;
-    const std::uint64_t first = std::uint64_t(dividend / y.Significand);
-    const TUInt128 remainder = dividend % y.Significand;
-    const TUInt128 next = remainder << 64;
-    const std::uint64_t second = std::uint64_t(next / y.Significand);
-    const bool rest = next % y.Significand != 0;
+    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, y.Significand);
+    const TQuotient second = DivideWords(first.Remainder, 0, y.Significand);
     return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
-                              Make128(first, second) | (rest ? 1 : 0));
+                              TWords{first.Quotient,
+                                     second.Quotient | (second.Remainder != 0 ? 1 : 0)});
 }
 
 constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {
@@ -586,12 +796,12 @@ constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExte
         return a.IsNegative() ? Order::Less : Order::Greater;
     }
     // The encoding orders magnitudes: exponent field first, then significand.
-    const TUInt128 x = soft_detail::Make128(a.Biased(), a.Significand);
-    const TUInt128 y = soft_detail::Make128(b.Biased(), b.Significand);
-    if (x == y) {
+    if (a.Biased() == b.Biased() && a.Significand == b.Significand) {
         return Order::Equal;
     }
-    return (x < y) != a.IsNegative() ? Order::Less : Order::Greater;
+    const bool less = a.Biased() < b.Biased() ||
+                      (a.Biased() == b.Biased() && a.Significand < b.Significand);
+    return less != a.IsNegative() ? Order::Less : Order::Greater;
 }
 
 } // namespace orbit

@@ -85,93 +85,114 @@ constexpr std::uint64_t TwoOverPi[] = {
     0xa74b38fc4ceab2bb, 0x47270babc3a734ba,
 };
 
-constexpr TUInt128 HalfPiQ127 = Make128(0xc90fdaa22168c234, 0xc4c6628b80dc1cd1);
+constexpr TWords HalfPiQ127 = {0xc90fdaa22168c234, 0xc4c6628b80dc1cd1};
 constexpr TUInt128 Ln2Q112 = Make128(0x0000b17217f7d1cf, 0x79abc9e3b39803f3);
 constexpr std::uint64_t Sqrt2Q63 = 0xb504f333f9de6484;
-constexpr TUInt128 OneQ127 = TUInt128(1) << 127;
+constexpr TWords OneQ127 = {IntegerBit, 0};
 
 // 1/3!, 1/5!, ... 1/21! in Q128.
-constexpr TUInt128 SineCoefficients[] = {
-    Make128(0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab),
-    Make128(0x0222222222222222, 0x2222222222222222),
-    Make128(0x000d00d00d00d00d, 0x00d00d00d00d00d0),
-    Make128(0x00002e3bc74aad8e, 0x671f5583911ca003),
-    Make128(0x0000006b99159fd5, 0x138e3f9d1f92e0df),
-    Make128(0x00000000b092309d, 0x43684be51c198e92),
-    Make128(0x0000000000d73f9f, 0x399dc0f88ec32b58),
-    Make128(0x000000000000ca96, 0x3b81856a53593029),
-    Make128(0x0000000000000097, 0xa4da340a0ab92651),
-    Make128(0x0000000000000000, 0x5c6e3bdb73d5c630),
+constexpr TWords SineCoefficients[] = {
+    {0x2aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab},
+    {0x0222222222222222, 0x2222222222222222},
+    {0x000d00d00d00d00d, 0x00d00d00d00d00d0},
+    {0x00002e3bc74aad8e, 0x671f5583911ca003},
+    {0x0000006b99159fd5, 0x138e3f9d1f92e0df},
+    {0x00000000b092309d, 0x43684be51c198e92},
+    {0x0000000000d73f9f, 0x399dc0f88ec32b58},
+    {0x000000000000ca96, 0x3b81856a53593029},
+    {0x0000000000000097, 0xa4da340a0ab92651},
+    {0x0000000000000000, 0x5c6e3bdb73d5c630},
 };
 // 1/2!, 1/4!, ... 1/20! in Q128.
-constexpr TUInt128 CosineCoefficients[] = {
-    Make128(0x8000000000000000, 0x0000000000000000),
-    Make128(0x0aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab),
-    Make128(0x005b05b05b05b05b, 0x05b05b05b05b05b0),
-    Make128(0x0001a01a01a01a01, 0xa01a01a01a01a01a),
-    Make128(0x0000049f93edde27, 0xd71cbbc05b4fa99a),
-    Make128(0x00000008f76c77fc, 0x6c4bdaa26d4c3d68),
-    Make128(0x000000000c9cba54, 0x603e4e905d6f8a2f),
-    Make128(0x00000000000d73f9, 0xf399dc0f88ec32b6),
-    Make128(0x0000000000000b41, 0x3c31dcbecbbdd802),
-    Make128(0x0000000000000007, 0x950ae900808941ea),
+constexpr TWords CosineCoefficients[] = {
+    {0x8000000000000000, 0x0000000000000000},
+    {0x0aaaaaaaaaaaaaaa, 0xaaaaaaaaaaaaaaab},
+    {0x005b05b05b05b05b, 0x05b05b05b05b05b0},
+    {0x0001a01a01a01a01, 0xa01a01a01a01a01a},
+    {0x0000049f93edde27, 0xd71cbbc05b4fa99a},
+    {0x00000008f76c77fc, 0x6c4bdaa26d4c3d68},
+    {0x000000000c9cba54, 0x603e4e905d6f8a2f},
+    {0x00000000000d73f9, 0xf399dc0f88ec32b6},
+    {0x0000000000000b41, 0x3c31dcbecbbdd802},
+    {0x0000000000000007, 0x950ae900808941ea},
 };
 // 1/0!, 1/1!, ... 1/21! in Q125.
-constexpr TUInt128 ExpCoefficients[] = {
-    Make128(0x2000000000000000, 0x0000000000000000),
-    Make128(0x2000000000000000, 0x0000000000000000),
-    Make128(0x1000000000000000, 0x0000000000000000),
-    Make128(0x0555555555555555, 0x5555555555555555),
-    Make128(0x0155555555555555, 0x5555555555555555),
-    Make128(0x0044444444444444, 0x4444444444444444),
-    Make128(0x000b60b60b60b60b, 0x60b60b60b60b60b6),
-    Make128(0x0001a01a01a01a01, 0xa01a01a01a01a01a),
-    Make128(0x0000340340340340, 0x3403403403403403),
-    Make128(0x000005c778e955b1, 0xcce3eab072239400),
-    Make128(0x00000093f27dbbc4, 0xfae397780b69f533),
-    Make128(0x0000000d7322b3fa, 0xa271c7f3a3f25c1c),
-    Make128(0x000000011eed8eff, 0x8d897b544da987ad),
-    Make128(0x0000000016124613, 0xa86d097ca38331d2),
-    Make128(0x000000000193974a, 0x8c07c9d20badf146),
-    Make128(0x00000000001ae7f3, 0xe733b81f11d8656b),
-    Make128(0x000000000001ae7f, 0x3e733b81f11d8657),
-    Make128(0x0000000000001952, 0xc77030ad4a6b2605),
-    Make128(0x0000000000000168, 0x27863b97d977bb00),
-    Make128(0x0000000000000012, 0xf49b4681415724ca),
-    Make128(0x0000000000000000, 0xf2a15d201011283d),
-    Make128(0x0000000000000000, 0x0b8dc77b6e7ab8c6),
+constexpr TWords ExpCoefficients[] = {
+    {0x2000000000000000, 0x0000000000000000},
+    {0x2000000000000000, 0x0000000000000000},
+    {0x1000000000000000, 0x0000000000000000},
+    {0x0555555555555555, 0x5555555555555555},
+    {0x0155555555555555, 0x5555555555555555},
+    {0x0044444444444444, 0x4444444444444444},
+    {0x000b60b60b60b60b, 0x60b60b60b60b60b6},
+    {0x0001a01a01a01a01, 0xa01a01a01a01a01a},
+    {0x0000340340340340, 0x3403403403403403},
+    {0x000005c778e955b1, 0xcce3eab072239400},
+    {0x00000093f27dbbc4, 0xfae397780b69f533},
+    {0x0000000d7322b3fa, 0xa271c7f3a3f25c1c},
+    {0x000000011eed8eff, 0x8d897b544da987ad},
+    {0x0000000016124613, 0xa86d097ca38331d2},
+    {0x000000000193974a, 0x8c07c9d20badf146},
+    {0x00000000001ae7f3, 0xe733b81f11d8656b},
+    {0x000000000001ae7f, 0x3e733b81f11d8657},
+    {0x0000000000001952, 0xc77030ad4a6b2605},
+    {0x0000000000000168, 0x27863b97d977bb00},
+    {0x0000000000000012, 0xf49b4681415724ca},
+    {0x0000000000000000, 0xf2a15d201011283d},
+    {0x0000000000000000, 0x0b8dc77b6e7ab8c6},
 };
 // 1/3, 1/5, ... 1/39 in Q128.
-constexpr TUInt128 AtanhCoefficients[] = {
-    Make128(0x5555555555555555, 0x5555555555555555),
-    Make128(0x3333333333333333, 0x3333333333333333),
-    Make128(0x2492492492492492, 0x4924924924924925),
-    Make128(0x1c71c71c71c71c71, 0xc71c71c71c71c71c),
-    Make128(0x1745d1745d1745d1, 0x745d1745d1745d17),
-    Make128(0x13b13b13b13b13b1, 0x3b13b13b13b13b14),
-    Make128(0x1111111111111111, 0x1111111111111111),
-    Make128(0x0f0f0f0f0f0f0f0f, 0x0f0f0f0f0f0f0f0f),
-    Make128(0x0d79435e50d79435, 0xe50d79435e50d794),
-    Make128(0x0c30c30c30c30c30, 0xc30c30c30c30c30c),
-    Make128(0x0b21642c8590b216, 0x42c8590b21642c86),
-    Make128(0x0a3d70a3d70a3d70, 0xa3d70a3d70a3d70a),
-    Make128(0x097b425ed097b425, 0xed097b425ed097b4),
-    Make128(0x08d3dcb08d3dcb08, 0xd3dcb08d3dcb08d4),
-    Make128(0x0842108421084210, 0x8421084210842108),
-    Make128(0x07c1f07c1f07c1f0, 0x7c1f07c1f07c1f08),
-    Make128(0x0750750750750750, 0x7507507507507507),
-    Make128(0x06eb3e45306eb3e4, 0x5306eb3e45306eb4),
-    Make128(0x0690690690690690, 0x6906906906906907),
+constexpr TWords AtanhCoefficients[] = {
+    {0x5555555555555555, 0x5555555555555555},
+    {0x3333333333333333, 0x3333333333333333},
+    {0x2492492492492492, 0x4924924924924925},
+    {0x1c71c71c71c71c71, 0xc71c71c71c71c71c},
+    {0x1745d1745d1745d1, 0x745d1745d1745d17},
+    {0x13b13b13b13b13b1, 0x3b13b13b13b13b14},
+    {0x1111111111111111, 0x1111111111111111},
+    {0x0f0f0f0f0f0f0f0f, 0x0f0f0f0f0f0f0f0f},
+    {0x0d79435e50d79435, 0xe50d79435e50d794},
+    {0x0c30c30c30c30c30, 0xc30c30c30c30c30c},
+    {0x0b21642c8590b216, 0x42c8590b21642c86},
+    {0x0a3d70a3d70a3d70, 0xa3d70a3d70a3d70a},
+    {0x097b425ed097b425, 0xed097b425ed097b4},
+    {0x08d3dcb08d3dcb08, 0xd3dcb08d3dcb08d4},
+    {0x0842108421084210, 0x8421084210842108},
+    {0x07c1f07c1f07c1f0, 0x7c1f07c1f07c1f08},
+    {0x0750750750750750, 0x7507507507507507},
+    {0x06eb3e45306eb3e4, 0x5306eb3e45306eb4},
+    {0x0690690690690690, 0x6906906906906907},
 };
 
-// The top 128 bits of the 256-bit product.
+// The top 128 bits of the 256-bit product. Inlined, its words stay in registers: WebAssembly
+// passes a structure through memory.
+[[gnu::always_inline]] inline TWords MulHigh(TWords a, TWords b) {
+    if (b.High == 0) {
+        // The series' smallest terms: two products instead of four.
+        const TWords hl = MultiplyWords(a.High, b.Low);
+        const TWords ll = MultiplyWords(a.Low, b.Low);
+        return {0, AddWords(hl, {0, ll.High}).High};
+    }
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    // Where the processor multiplies into two registers, the compiler's 128-bit sums carry
+    // with its add-with-carry instructions.
+    const TUInt128 hh128 = TUInt128(a.High) * b.High;
+    const TUInt128 hl128 = TUInt128(a.High) * b.Low;
+    const TUInt128 lh128 = TUInt128(a.Low) * b.High;
+    const TUInt128 ll128 = TUInt128(a.Low) * b.Low;
+    const TUInt128 middle128 = TUInt128(Low(hl128)) + Low(lh128) + High(ll128);
+    return Words(hh128 + High(hl128) + High(lh128) + High(middle128));
+#endif
+    const TWords hh = MultiplyWords(a.High, b.High);
+    const TWords hl = MultiplyWords(a.High, b.Low);
+    const TWords lh = MultiplyWords(a.Low, b.High);
+    const TWords ll = MultiplyWords(a.Low, b.Low);
+    const TWords middle = AddWords(AddWords({0, hl.Low}, {0, lh.Low}), {0, ll.High});
+    return AddWords(AddWords(hh, {0, hl.High}), AddWords({0, lh.High}, {0, middle.High}));
+}
+
 TUInt128 MulHigh(TUInt128 a, TUInt128 b) {
-    const TUInt128 hh = TUInt128(High(a)) * High(b);
-    const TUInt128 hl = TUInt128(High(a)) * Low(b);
-    const TUInt128 lh = TUInt128(Low(a)) * High(b);
-    const TUInt128 ll = TUInt128(Low(a)) * Low(b);
-    const TUInt128 middle = TUInt128(Low(hl)) + Low(lh) + High(ll);
-    return hh + High(hl) + High(lh) + High(middle);
+    return Join(MulHigh(Words(a), Words(b)));
 }
 
 // A non-negative value Significand * 2^(Exponent - 127), Significand with its top bit set,
@@ -179,18 +200,18 @@ TUInt128 MulHigh(TUInt128 a, TUInt128 b) {
 struct TWide {
     bool Negative = false;
     int Exponent = 0;
-    TUInt128 Significand = 0;
+    TWords Significand{0, 0};
 };
 
 // Q128 fixed point of the square of a value below 1.
-TUInt128 SquareQ128(const TWide& r) {
+TWords SquareQ128(const TWide& r) {
     const int shift = -(2 * r.Exponent + 2);
-    const TUInt128 square = MulHigh(r.Significand, r.Significand);
-    return shift >= 128 ? 0 : square >> shift;
+    const TWords square = MulHigh(r.Significand, r.Significand);
+    return shift >= 128 ? TWords{0, 0} : ShiftRightWords(square, shift);
 }
 
 // 64 bits of a little-endian array of five words, from bit `lowest` up; bits outside are 0.
-std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
+[[gnu::always_inline]] inline std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
     auto word = [&](int index) -> std::uint64_t {
         return index >= 0 && index < 5 ? words[index] : 0;
     };
@@ -229,9 +250,9 @@ TReduced Reduce(const TUnpacked& x) {
     std::uint64_t product[5];
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {
-        const TUInt128 term = TUInt128(x.Significand) * window[3 - i] + carry;
-        product[i] = Low(term);
-        carry = High(term);
+        const TWords term = AddWords(MultiplyWords(x.Significand, window[3 - i]), {0, carry});
+        product[i] = term.Low;
+        carry = term.High;
     }
     product[4] = carry;
     // x * 2/pi = product * 2^-point.
@@ -257,15 +278,15 @@ TReduced Reduce(const TUnpacked& x) {
         return result; // a zero remainder: not reached by any extended value
     }
     top -= std::countl_zero(Bits64(product, top - 63));
-    const TUInt128 fraction = Make128(Bits64(product, top - 63), Bits64(product, top - 127));
-    const TUInt128 remainder = MulHigh(fraction, HalfPiQ127);
+    const TWords fraction{Bits64(product, top - 63), Bits64(product, top - 127)};
+    const TWords remainder = MulHigh(fraction, HalfPiQ127);
     // fraction * 2^(top - 127 - point) times pi/2 = remainder * 2^(top - point - 126).
-    if ((remainder >> 127) != 0) {
+    if ((remainder.High >> 63) != 0) {
         result.Remainder.Exponent = top - point + 1;
         result.Remainder.Significand = remainder;
     } else {
         result.Remainder.Exponent = top - point;
-        result.Remainder.Significand = remainder << 1;
+        result.Remainder.Significand = ShiftLeftWords(remainder, 1);
     }
     return result;
 }
@@ -274,34 +295,51 @@ TReduced Reduce(const TUnpacked& x) {
 // sin r / r and cos r from their alternating Taylor coefficients. Horner form keeps every
 // partial sum positive.
 template <std::size_t Count>
-TUInt128 AlternatingSeries(const TUInt128 (&coefficients)[Count], TUInt128 z) {
-    TUInt128 sum = coefficients[Count - 1];
+TWords AlternatingSeries(const TWords (&coefficients)[Count], TWords z) {
+    TWords sum = coefficients[Count - 1];
     for (int k = int(Count) - 2; k >= 0; --k) {
-        sum = coefficients[k] - MulHigh(z, sum);
+        sum = SubtractWords(coefficients[k], MulHigh(z, sum));
     }
-    return OneQ127 - (MulHigh(z, sum) >> 1);
+    return SubtractWords(OneQ127, ShiftRightWords(MulHigh(z, sum), 1));
 }
 
-TUInt128 SineOverArgument(TUInt128 z) {
+TWords SineOverArgument(TWords z) {
     return AlternatingSeries(SineCoefficients, z);
 }
 
-TUInt128 Cosine(TUInt128 z) {
+TWords Cosine(TWords z) {
     return AlternatingSeries(CosineCoefficients, z);
 }
 
-TSoftExtended SineOf(const TWide& r, TUInt128 z) {
-    const TUInt128 product = MulHigh(r.Significand, SineOverArgument(z));
+TSoftExtended SineOf(const TWide& r, TWords z) {
+    const TWords product = MulHigh(r.Significand, SineOverArgument(z));
     return TSoftExtended::NormalizeRoundPack(r.Negative, r.Exponent + 1, product);
 }
 
-TSoftExtended CosineOf(TUInt128 z) {
+TSoftExtended CosineOf(TWords z) {
     return TSoftExtended::NormalizeRoundPack(false, 0, Cosine(z));
+}
+
+// Both series in one loop: the two chains of dependent products interleave.
+TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
+    constexpr int Count = sizeof SineCoefficients / sizeof SineCoefficients[0];
+    static_assert(Count == sizeof CosineCoefficients / sizeof CosineCoefficients[0]);
+    TWords sine = SineCoefficients[Count - 1];
+    TWords cosine = CosineCoefficients[Count - 1];
+    for (int k = Count - 2; k >= 0; --k) {
+        sine = SubtractWords(SineCoefficients[k], MulHigh(z, sine));
+        cosine = SubtractWords(CosineCoefficients[k], MulHigh(z, cosine));
+    }
+    sine = SubtractWords(OneQ127, ShiftRightWords(MulHigh(z, sine), 1));
+    cosine = SubtractWords(OneQ127, ShiftRightWords(MulHigh(z, cosine), 1));
+    return {TSoftExtended::NormalizeRoundPack(r.Negative, r.Exponent + 1,
+                                              MulHigh(r.Significand, sine)),
+            TSoftExtended::NormalizeRoundPack(false, 0, cosine)};
 }
 
 enum class Wanted { Sine, Cosine, Both };
 
-TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
     if (!x.IsFinite()) {
         const TSoftExtended nan = x.IsNaN() ? x + x : TSoftExtended::DefaultNaN();
         return {nan, nan};
@@ -313,17 +351,26 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     TReduced reduced{};
     if (u.Exponent < -1) {
         // Below one half: the argument is its own remainder.
-        reduced.Remainder = {false, u.Exponent, TUInt128(u.Significand) << 64};
+        reduced.Remainder = {false, u.Exponent, {u.Significand, 0}};
     } else {
         reduced = Reduce(u);
     }
-    const TUInt128 z = SquareQ128(reduced.Remainder);
+    const TWords z = SquareQ128(reduced.Remainder);
     // Which kernel gives which result depends on the quadrant.
     const bool swap = (reduced.Quadrant & 1) != 0;
     const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
     const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
-    const TSoftExtended s = needSine ? SineOf(reduced.Remainder, z) : TSoftExtended();
-    const TSoftExtended c = needCosine ? CosineOf(z) : TSoftExtended();
+    TSoftExtended s;
+    TSoftExtended c;
+    if (needSine && needCosine) {
+        const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
+        s = kernels.Sin;
+        c = kernels.Cos;
+    } else if (needSine) {
+        s = SineOf(reduced.Remainder, z);
+    } else {
+        c = CosineOf(z);
+    }
     TSoftSinCos result;
     switch (reduced.Quadrant) {
     case 0:
@@ -345,6 +392,61 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     return result;
 }
 
+// The model asks for the sine and cosine of the same few arguments tick after tick: the
+// inclination, the periastron angle, the true anomaly of the tick before, the bodies' angle
+// twice. A few results remembered, the least recently used given up first, spare most series.
+struct TRemembered {
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0;
+    bool HasSin = false;
+    bool HasCos = false;
+    std::uint64_t Used = 0;
+    TSoftSinCos Result;
+};
+
+struct TMemory {
+    TRemembered Entries[8];
+    std::uint64_t Clock = 0;
+};
+
+thread_local TMemory Memory;
+
+TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+    const bool wantSin = wanted != Wanted::Cosine;
+    const bool wantCos = wanted != Wanted::Sine;
+    TMemory& memory = Memory;
+    ++memory.Clock;
+    TRemembered* oldest = &memory.Entries[0];
+    for (TRemembered& entry : memory.Entries) {
+        if (entry.Significand == x.SignificandBits() &&
+            entry.SignExponent == x.SignExponentBits() && (entry.HasSin || entry.HasCos)) {
+            entry.Used = memory.Clock;
+            const bool missingSin = wantSin && !entry.HasSin;
+            const bool missingCos = wantCos && !entry.HasCos;
+            if (missingSin || missingCos) {
+                const TSoftSinCos more = ComputeSinCos(x, missingSin && missingCos ? Wanted::Both
+                                                          : missingSin           ? Wanted::Sine
+                                                                                 : Wanted::Cosine);
+                if (missingSin) {
+                    entry.Result.Sin = more.Sin;
+                    entry.HasSin = true;
+                }
+                if (missingCos) {
+                    entry.Result.Cos = more.Cos;
+                    entry.HasCos = true;
+                }
+            }
+            return entry.Result;
+        }
+        if (entry.Used < oldest->Used) {
+            oldest = &entry;
+        }
+    }
+    const TSoftSinCos result = ComputeSinCos(x, wanted);
+    *oldest = {x.SignificandBits(), x.SignExponentBits(), wantSin, wantCos, memory.Clock, result};
+    return result;
+}
+
 } // namespace
 
 TSoftExtended SoftSqrt(TSoftExtended x) {
@@ -363,24 +465,35 @@ TSoftExtended SoftSqrt(TSoftExtended x) {
     const TUnpacked u = x.Unpack();
     // x = square * 2^(2 half) with square in [2^126, 2^128), so its root has 64 bits.
     const bool even = (u.Exponent & 1) == 0;
-    const TUInt128 square = TUInt128(u.Significand) << (even ? 63 : 64);
+    const TWords square = even ? TWords{u.Significand >> 1, u.Significand << 63}
+                               : TWords{u.Significand, 0};
     const int half = (u.Exponent - (even ? 126 : 127)) / 2;
-    // A double estimate, one Newton step and a last correction give the integer root.
-    double estimate = std::sqrt(static_cast<double>(square));
+    // A double estimate from the top word (within about 2^11 of the root), one Newton step
+    // and a last correction give the integer root.
+    const double estimate = std::sqrt(static_cast<double>(square.High)) * 4294967296.0;
     std::uint64_t root = estimate >= 18446744073709551615.0 ? ~std::uint64_t(0)
                                                             : static_cast<std::uint64_t>(estimate);
-    const TUInt128 newton = (TUInt128(root) + square / root) >> 1;
-    root = newton > ~std::uint64_t(0) ? ~std::uint64_t(0) : std::uint64_t(newton);
-    while (TUInt128(root) * root > square) {
+    if (square.High < root) {
+        // The quotient has 64 bits; the mean of two words has too.
+        const std::uint64_t quotient = DivideWords(square.High, square.Low, root).Quotient;
+        root = ShiftRightWords(AddWords({0, root}, {0, quotient}), 1).Low;
+    } else {
+        // A root within 2^12 of 2^64, estimated low: seldom, so in plain 128 bits.
+        const TUInt128 newton = (TUInt128(root) + Join(square) / root) >> 1;
+        root = newton > ~std::uint64_t(0) ? ~std::uint64_t(0) : std::uint64_t(newton);
+    }
+    while (LessWords(square, MultiplyWords(root, root))) {
         --root;
     }
-    while (root != ~std::uint64_t(0) && TUInt128(root + 1) * (root + 1) <= square) {
+    while (root != ~std::uint64_t(0) && !LessWords(square, MultiplyWords(root + 1, root + 1))) {
         ++root;
     }
     // No square root lies on a tie: the remainder says whether it is above the half.
-    const TUInt128 remainder = square - TUInt128(root) * root;
-    const std::uint64_t below = remainder > root ? IntegerBit | 1 : remainder != 0 ? 1 : 0;
-    return TSoftExtended::RoundPack(false, half + 63, Make128(root, below));
+    const TWords remainder = SubtractWords(square, MultiplyWords(root, root));
+    const std::uint64_t below = remainder.High != 0 || remainder.Low > root ? IntegerBit | 1
+                                : !IsZeroWords(remainder)                   ? 1
+                                                                            : 0;
+    return TSoftExtended::RoundPack(false, half + 63, TWords{root, below});
 }
 
 TSoftSinCos SoftSinCos(TSoftExtended x) {
@@ -424,10 +537,10 @@ TSoftExtended SoftExp(TSoftExtended x) {
     // |r| << 2 and the sum << 1 keep the product in Q125.
     const TUInt128 scaledR = (negative ? TUInt128(-r) : TUInt128(r)) << 15;
     constexpr int Count = sizeof ExpCoefficients / sizeof ExpCoefficients[0];
-    TUInt128 sum = ExpCoefficients[Count - 1];
+    TUInt128 sum = Join(ExpCoefficients[Count - 1]);
     for (int i = Count - 2; i >= 0; --i) {
         const TUInt128 term = MulHigh(scaledR, sum << 1);
-        sum = negative ? ExpCoefficients[i] - term : ExpCoefficients[i] + term;
+        sum = negative ? Join(ExpCoefficients[i]) - term : Join(ExpCoefficients[i]) + term;
     }
     return TSoftExtended::NormalizeRoundPack(false, int(k) + 2, sum);
 }
@@ -459,7 +572,7 @@ TSoftExtended SoftLn(TSoftExtended x) {
     if (difference == 0 && e == 0) {
         return TSoftExtended();
     }
-    TWide lnY{below, 0, 0};
+    TWide lnY{below, 0, {0, 0}};
     if (difference != 0) {
         // s = difference / (y + 1) to over 120 bits, by two steps of long division.
         const int zeros = std::countl_zero(difference);
@@ -469,14 +582,14 @@ TSoftExtended SoftLn(TSoftExtended x) {
         const TUInt128 second = ((dividend % denominator) << 62) / denominator;
         const TUInt128 quotient = first << 62 | second;
         const int quotientZeros = LeadingZeros(quotient);
-        const TWide s{below, 3 - zeros - quotientZeros, quotient << quotientZeros};
-        const TUInt128 w = SquareQ128(s);
+        const TWide s{below, 3 - zeros - quotientZeros, Words(quotient << quotientZeros)};
+        const TWords w = SquareQ128(s);
         constexpr int Count = sizeof AtanhCoefficients / sizeof AtanhCoefficients[0];
-        TUInt128 sum = AtanhCoefficients[Count - 1];
+        TWords sum = AtanhCoefficients[Count - 1];
         for (int i = Count - 2; i >= 0; --i) {
-            sum = AtanhCoefficients[i] + MulHigh(w, sum);
+            sum = AddWords(AtanhCoefficients[i], MulHigh(w, sum));
         }
-        const TUInt128 series = OneQ127 + (MulHigh(w, sum) >> 1);
+        const TWords series = AddWords(OneQ127, ShiftRightWords(MulHigh(w, sum), 1));
         // 2 s series = product * 2^(s.Exponent - 125)
         lnY.Exponent = s.Exponent;
         lnY.Significand = MulHigh(s.Significand, series);
@@ -486,7 +599,7 @@ TSoftExtended SoftLn(TSoftExtended x) {
     }
     __extension__ typedef __int128 TInt128;
     const int shift = 13 - lnY.Exponent;
-    const TInt128 small = shift >= 128 ? 0 : TInt128(lnY.Significand >> shift);
+    const TInt128 small = shift >= 128 ? 0 : TInt128(Join(lnY.Significand) >> shift);
     const TInt128 total = TInt128(e) * TInt128(Ln2Q112) + (lnY.Negative ? -small : small);
     const bool negative = total < 0;
     return TSoftExtended::NormalizeRoundPack(negative, 15,

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,61 @@ TEST_CASE(ConstantsAreTheHardwareLiterals) {
     }
 }
 
+// The word arithmetic that WebAssembly computes with, here against the compiler's 128-bit
+// arithmetic: the product from halves and the long division by halves, over the words where a
+// carry or a correction of the quotient's digits goes wrong first, and seeded random words.
+TEST_CASE(WordArithmeticByHalves) {
+    using orbit::TUInt128;
+    using namespace orbit::soft_detail;
+    const std::uint64_t edges[] = {
+        0, 1, 2, 0xffffffff, 0x100000000, 0x1ffffffff, 0x8000000080000000, 0xffffffff00000000,
+        0xfffffffe00000001, IntegerBit, IntegerBit | 1, IntegerBit | 0xffffffff, ~std::uint64_t(0) - 1,
+        ~std::uint64_t(0),
+    };
+    auto multiply = [](std::uint64_t a, std::uint64_t b) {
+        REQUIRE_MSG(Join(MultiplyWordsInHalves(a, b)) == TUInt128(a) * b,
+                    std::hex << a << " * " << b);
+    };
+    // The divisor with its top bit set and high below it, as the type divides.
+    auto divide = [](std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+        divisor |= IntegerBit;
+        high %= divisor;
+        const TUInt128 dividend = Make128(high, low);
+        const TQuotient result = DivideWordsInHalves(high, low, divisor);
+        REQUIRE_MSG(result.Quotient == std::uint64_t(dividend / divisor) &&
+                        result.Remainder == std::uint64_t(dividend % divisor),
+                    std::hex << high << ":" << low << " / " << divisor);
+    };
+    for (std::uint64_t a : edges) {
+        for (std::uint64_t b : edges) {
+            multiply(a, b);
+            for (std::uint64_t c : edges) {
+                divide(a, b, c);
+                divide(c - 1, b, c); // the largest quotient
+            }
+        }
+    }
+    TRandom random(23);
+    auto word = [&] {
+        // Now and then an edge, or a word with a long run of zeros or ones in its low half.
+        const std::uint64_t value = random.Next();
+        switch (random.Between(0, 3)) {
+        case 0:
+            return edges[random.Between(0, int(std::size(edges)) - 1)];
+        case 1:
+            return value & ~std::uint64_t(0xffffffff);
+        case 2:
+            return value | 0xffffffff;
+        default:
+            return value;
+        }
+    };
+    for (int i = 0; i < 2000000; ++i) {
+        multiply(word(), word());
+        divide(word(), word(), word());
+    }
+}
+
 using TFunction = long double (*)(long double);
 using TSoftFunction = TSoftExtended (*)(TSoftExtended);
 
@@ -342,13 +398,47 @@ TEST_CASE(FunctionsWithinAnUlp) {
     });
 }
 
+// Sine and cosine computed together, each alone, and given again from the few results the
+// type remembers must all agree. A batch is far longer than that memory, so each pass through
+// it in order computes every value afresh; then a few of its arguments are asked for again in
+// random order and kind, as the model's tick asks, so that results come from memory, whole or
+// half, and are given up and computed again.
 TEST_CASE(SineAndCosineTogetherAndApart) {
     TRandom random(19);
-    for (int i = 0; i < 100000; ++i) {
-        const long double x = Operand(random, Range::Model);
-        const orbit::TSoftSinCos both = orbit::SoftSinCos(x);
-        REQUIRE_MSG(SameBits(both.Sin, orbit::SoftSin(x)), Show(x));
-        REQUIRE_MSG(SameBits(both.Cos, orbit::SoftCos(x)), Show(x));
+    constexpr int Batch = 64;
+    for (int round = 0; round < 1500; ++round) {
+        long double x[Batch];
+        orbit::TSoftSinCos both[Batch];
+        for (int i = 0; i < Batch; ++i) {
+            x[i] = Operand(random, Range::Model);
+            both[i] = orbit::SoftSinCos(x[i]);
+        }
+        for (int i = 0; i < Batch; ++i) {
+            REQUIRE_MSG(SameBits(both[i].Sin, orbit::SoftSin(x[i])), Show(x[i]));
+        }
+        for (int i = 0; i < Batch; ++i) {
+            REQUIRE_MSG(SameBits(both[i].Cos, orbit::SoftCos(x[i])), Show(x[i]));
+        }
+        for (int ask = 0; ask < 100; ++ask) {
+            const int i = random.Between(0, 11);
+            switch (random.Between(0, 3)) {
+            case 0:
+                REQUIRE_MSG(SameBits(orbit::SoftSin(x[i]), both[i].Sin), Show(x[i]));
+                break;
+            case 3:
+                // The same significand with the other sign is another argument.
+                REQUIRE_MSG(SameBits(orbit::SoftSin(-x[i]), -both[i].Sin), Show(x[i]));
+                break;
+            case 1:
+                REQUIRE_MSG(SameBits(orbit::SoftCos(x[i]), both[i].Cos), Show(x[i]));
+                break;
+            default: {
+                const orbit::TSoftSinCos again = orbit::SoftSinCos(x[i]);
+                REQUIRE_MSG(SameBits(again.Sin, both[i].Sin) && SameBits(again.Cos, both[i].Cos),
+                            Show(x[i]));
+            }
+            }
+        }
     }
     // The exact cases: sine keeps the sign of a zero, cosine of zero is one.
     CHECK(SameBits(orbit::SoftSin(-0.0L), -0.0L));
