@@ -19,9 +19,21 @@ constexpr Extended PathBound = 6.283L;
 constexpr Extended CircleStep = 0.00785398163397448309615660845819875721L; // pi/400
 constexpr Extended EllipseStep = 0.002L;
 
+// Round, without the library call that costs about as much as the rest of a dot's projection:
+// the x87 store rounds under the current mode just as lrint does, to the same 64-bit integer.
+inline int RoundPixel(Extended value) {
+#if !STERNPENDEL_EXTENDED_IN_SOFTWARE && defined(__x86_64__)
+    long long rounded;
+    asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+    return static_cast<int>(rounded);
+#else
+    return Round(value);
+#endif
+}
+
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
     const Extended u = d / EyeDistance + 1;
-    return {Round(h / u + SceneCentre.X), Round(SceneCentre.Y - z1 / u)};
+    return {RoundPixel(h / u + SceneCentre.X), RoundPixel(SceneCentre.Y - z1 / u)};
 }
 
 // The corners of the frame as the current view shows them; every intermediate value is a
@@ -92,6 +104,11 @@ struct TOrbitPathCache {
     std::uint64_t Periastron = 0;
     TOrbitPathPoints Points;
 
+    // The points tilted by the inclination, kept while it stays: a turn changes the view only.
+    bool TiltValid = false;
+    std::uint64_t Inclination = 0;
+    std::vector<TProjection::TTilted> Tilted;
+
     bool FactorsValid = false;
     std::uint64_t FactorEccentricity = 0;
     std::vector<double> Factors; // the ellipse's distance per sample over the radius
@@ -117,17 +134,23 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
 TProjection::TProjection(const orbit::TOrbitState& state)
     : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)) {}
 
-TPoint TProjection::Project(double x, double y, double z) const {
+TProjection::TTilted TProjection::Tilt(double y, double z) const {
     const Extended si = Inclination.Sin;
     const Extended ci = Inclination.Cos;
+    return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};
+}
+
+TPoint TProjection::Turn(double x, TTilted tilted) const {
     const Extended sv = View.Sin;
     const Extended cv = View.Cos;
-    const double y1 = static_cast<double>(ci * y - si * z);
-    const double z1 = static_cast<double>(si * y + ci * z);
     // Horizontal offset and depth move in whole pixels; the height does not.
-    const int h = Round(x * cv - y1 * sv);
-    const int d = Round(x * sv + y1 * cv);
-    return ScreenPoint(h, d, z1);
+    const int h = RoundPixel(x * cv - tilted.Y1 * sv);
+    const int d = RoundPixel(x * sv + tilted.Y1 * cv);
+    return ScreenPoint(h, d, tilted.Z1);
+}
+
+TPoint TProjection::Project(double x, double y, double z) const {
+    return Turn(x, Tilt(y, z));
 }
 
 TPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z) {
@@ -163,9 +186,18 @@ void DrawBarycentreMark(TScene& scene, int inclinationPosition) {
     scene.DrawDisc(MarkBounds, Rgb(0, 0, 0), MarkColour, MarkWidth);
 }
 
-const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+namespace {
+
+TOrbitPathCache& PathCache() {
     // Each thread draws with its own copy, so that scenes on several threads never share one.
     thread_local TOrbitPathCache cache;
+    return cache;
+}
+
+} // namespace
+
+const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+    TOrbitPathCache& cache = PathCache();
     const bool ellipse = kind != orbit::OrbitKind::Circle;
     if (cache.Valid && cache.Kind == kind && cache.Radius == Bits(state.PlanetOrbitRadius) &&
         (!ellipse || (cache.Eccentricity == Bits(state.Eccentricity) &&
@@ -193,6 +225,7 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
         }
     }
     cache.Valid = true;
+    cache.TiltValid = false;
     cache.Kind = kind;
     cache.Radius = Bits(state.PlanetOrbitRadius);
     cache.Eccentricity = Bits(state.Eccentricity);
@@ -203,8 +236,17 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
 void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
     const TProjection projection(state);
     const TOrbitPathPoints& points = PathPoints(state, kind);
+    TOrbitPathCache& cache = PathCache();
+    if (!cache.TiltValid || cache.Inclination != Bits(state.Inclination)) {
+        cache.Tilted.resize(points.Y.size());
+        for (std::size_t k = 0; k < points.Y.size(); ++k) {
+            cache.Tilted[k] = projection.Tilt(points.Y[k], 0);
+        }
+        cache.TiltValid = true;
+        cache.Inclination = Bits(state.Inclination);
+    }
     for (std::size_t k = 0; k < points.X.size(); ++k) {
-        const TPoint p = projection.Project(points.X[k], points.Y[k], 0);
+        const TPoint p = projection.Turn(points.X[k], cache.Tilted[k]);
         scene.SetPixel(p.X, p.Y, PathColour);
     }
 }

@@ -25,6 +25,15 @@ public:
     explicit TProjection(const orbit::TOrbitState& state);
     TPoint Project(double x, double y, double z) const;
 
+    // The projection in its two steps: the tilt by the inclination, then the turn by the view
+    // angle with the perspective; a point's tilt may be kept while only the view changes.
+    struct TTilted {
+        double Y1;
+        double Z1;
+    };
+    TTilted Tilt(double y, double z) const;
+    TPoint Turn(double x, TTilted tilted) const;
+
 private:
     orbit::TSinCos Inclination;
     orbit::TSinCos View;
