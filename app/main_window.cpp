@@ -99,8 +99,17 @@ void TMainWindow::ApplyChanges() {
             }
         }
     }
-    SceneView->Repaint(changes.SceneDirty);
-    DiagramView->Repaint(changes.DiagramDirty);
+    // Both views at once and at once: one paint of the window, without a round through the
+    // event loop.
+    const core::TRect& diagram = changes.DiagramDirty;
+    QRegion dirty = SceneView->RegionOf(changes.SceneDirty).translated(SceneView->mapTo(this, QPoint()));
+    if (!diagram.IsEmpty()) {
+        dirty += QRect(DiagramView->mapTo(this, QPoint(diagram.Left, diagram.Top)),
+                       QSize(diagram.Width, diagram.Height));
+    }
+    if (!dirty.isEmpty()) {
+        repaint(dirty);
+    }
     if (QWidget* focus = WidgetAt(changes.Focus)) {
         focus->setFocus(Qt::OtherFocusReason);
     }

@@ -15,3 +15,9 @@ QImage PictureImage(const core::TSurface& surface) {
     }
     return image;
 }
+
+QImage SurfaceArea(const core::TSurface& surface, const QRect& area) {
+    const auto* first = reinterpret_cast<const uchar*>(surface.Row(area.top()) + area.left());
+    return QImage(first, area.width(), area.height(),
+                  qsizetype(sizeof(core::TColour)) * surface.Width(), QImage::Format_RGB32);
+}
