@@ -99,17 +99,8 @@ void TMainWindow::ApplyChanges() {
             }
         }
     }
-    // Both views at once and at once: one paint of the window, without a round through the
-    // event loop.
-    const core::TRect& diagram = changes.DiagramDirty;
-    QRegion dirty = SceneView->RegionOf(changes.SceneDirty).translated(SceneView->mapTo(this, QPoint()));
-    if (!diagram.IsEmpty()) {
-        dirty += QRect(DiagramView->mapTo(this, QPoint(diagram.Left, diagram.Top)),
-                       QSize(diagram.Width, diagram.Height));
-    }
-    if (!dirty.isEmpty()) {
-        repaint(dirty);
-    }
+    SceneView->Repaint(changes.SceneDirty);
+    DiagramView->Repaint(changes.DiagramDirty);
     if (QWidget* focus = WidgetAt(changes.Focus)) {
         focus->setFocus(Qt::OtherFocusReason);
     }
