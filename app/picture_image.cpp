@@ -21,3 +21,10 @@ QImage SurfaceArea(const core::TSurface& surface, const QRect& area) {
     return QImage(first, area.width(), area.height(),
                   qsizetype(sizeof(core::TColour)) * surface.Width(), QImage::Format_RGB32);
 }
+
+QImage PictureView(const core::TSurface& surface) {
+    if (surface.IsNull()) {
+        return {};
+    }
+    return SurfaceArea(surface, QRect(0, 0, surface.Width(), surface.Height()));
+}

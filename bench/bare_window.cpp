@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The yardstick for the desktop's footprint: a bare Qt window of the scene's size moving two
-// discs round a centre at 100 Hz, each tick repainting only the areas they leave and take.
+// The yardstick for the desktop's footprint: a bare Qt window moving two discs round its centre
+// at 100 Hz, each tick repainting only the areas they leave and take. Shown maximised, as the
+// desktop's window is, so that both hold a backing store of the same size.
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -15,7 +16,6 @@ class TTwoDiscs : public QWidget {
 public:
     TTwoDiscs() {
         setWindowTitle(QStringLiteral("Zwei Scheiben"));
-        setFixedSize(500, 680);
         setAttribute(Qt::WA_OpaquePaintEvent);
         connect(&Ticks, &QTimer::timeout, this, &TTwoDiscs::Step);
         Ticks.start(10);
@@ -57,6 +57,6 @@ private:
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TTwoDiscs window;
-    window.show();
+    window.showMaximized();
     return application.exec();
 }

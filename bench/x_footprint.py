@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The desktop program's footprint while the orbit runs under X (Xvfb and openbox), beside a bare
-Qt window moving two discs at 100 Hz (bare_window): resident memory (VmRSS, and Pss from
+Qt window of the same (maximised) size moving two discs at 100 Hz (bare_window): resident memory (VmRSS, and Pss from
 smaps_rollup) after some seconds of animation, and the CPU time taken over a few seconds. Each
 figure is the median of several runs, each run a fresh X session; the two programs take turns."""
 import argparse
@@ -69,6 +69,10 @@ def measure(program_path, caption, start_click, scene_box, settle, seconds):
         wall = time.monotonic() - wall_before
         figures = memory_kib(pid)
         check_running(program)
+        if scene_box is None:
+            # The bare window's discs circle its centre.
+            _, _, width, height = window.geometry()
+            scene_box = (width // 2 - 250, height // 2 - 250, 500, 500)
         check_animating(window, scene_box)
         program.stop()
     figures["cpu"] = cpu / wall
@@ -96,7 +100,7 @@ def main():
     for _ in range(args.runs):
         for figures, path, caption, click, box in (
                 (desktop, args.program, xsession.CAPTION, start, layout.window_bounds("Panel1")),
-                (bare, args.bare, "Zwei Scheiben", None, (0, 0, 500, 680))):
+                (bare, args.bare, "Zwei Scheiben", None, None)):
             run = measure(path, caption, click, box, args.settle, args.seconds)
             for key in figures:
                 figures[key].append(run[key])
