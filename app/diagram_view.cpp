@@ -43,7 +43,7 @@ void TDiagramView::paintEvent(QPaintEvent* event) {
     const core::TSurface& picture = DiagramModel.Picture();
     const QRect pictureRect(0, 0, picture.Width(), picture.Height());
     QPainter painter(this);
-    if (PaintsBelow) {
+    if (PaintsBelow && !pictureRect.contains(event->rect())) {
         for (const QRect& area : event->region() - pictureRect) {
             painter.fillRect(area, Below);
         }
@@ -52,13 +52,8 @@ void TDiagramView::paintEvent(QPaintEvent* event) {
     if (inside.isEmpty()) {
         return;
     }
-    const auto* pixels = reinterpret_cast<const uchar*>(picture.Row(0));
-    if (Wrapped.constBits() != pixels || Wrapped.size() != pictureRect.size()) {
-        Wrapped = QImage(pixels, picture.Width(), picture.Height(),
-                         qsizetype(sizeof(core::TColour)) * picture.Width(), QImage::Format_RGB32);
-    }
-    // Qt clips the painter to the region to repaint already.
-    painter.drawImage(inside.topLeft(), Wrapped, inside);
+    // The picture's pixels without a copy; Qt clips the painter to the region to repaint.
+    painter.drawImage(inside.topLeft(), SurfaceArea(picture, inside));
 }
 
 bool PutImageOnClipboard(const QImage& image) {

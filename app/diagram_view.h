@@ -28,8 +28,6 @@ protected:
 
 private:
     core::TDiagram& DiagramModel;
-    // The picture's pixels wrapped without a copy, made anew only if the surface moves.
-    QImage Wrapped;
     // Where the view paints what lies below the picture itself: the colour of its flat parent.
     QColor Below;
     bool PaintsBelow = false;
