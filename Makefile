@@ -74,6 +74,10 @@ bench: deps
 	  echo "== $$b"; \
 	  QT_QPA_PLATFORM=offscreen "$$b" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true || exit 1; \
 	done
+	@if [ -x $(BENCH_BUILD)/bench/bare_window ]; then \
+	  /usr/bin/python3 -B -E -s bench/x_footprint.py --program $(BENCH_BUILD)/app/Sternpendel \
+	    --bare $(BENCH_BUILD)/bench/bare_window; \
+	fi
 
 build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTERNPENDEL_SANITIZE=ON

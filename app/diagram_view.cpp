@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram_view.h"
 
+#include "controls.h"
 #include "picture_image.h"
 
 #include <QClipboard>
@@ -12,7 +13,16 @@
 namespace desktop {
 
 TDiagramView::TDiagramView(core::TDiagram& diagram, QWidget* parent)
-    : QWidget(parent), DiagramModel(diagram) {}
+    : QWidget(parent), DiagramModel(diagram) {
+    // Over a flat panel the view paints the strip below the picture in the panel's colour
+    // itself: then Qt need not repaint the panel under the view at every tick.
+    if (const auto* panel = qobject_cast<const TPanel*>(parent);
+        panel != nullptr && panel->Bevel() == TPanel::TBevel::None) {
+        Below = panel->Colour();
+        PaintsBelow = true;
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+}
 
 QImage TDiagramView::Picture() const {
     return PictureImage(DiagramModel.Picture());
@@ -31,18 +41,19 @@ void TDiagramView::Repaint(const core::TRect& area) {
 void TDiagramView::paintEvent(QPaintEvent* event) {
     ShowDirty();
     const core::TSurface& picture = DiagramModel.Picture();
-    const QRect inside = event->rect() & QRect(0, 0, picture.Width(), picture.Height());
+    const QRect pictureRect(0, 0, picture.Width(), picture.Height());
+    QPainter painter(this);
+    if (PaintsBelow && !pictureRect.contains(event->rect())) {
+        for (const QRect& area : event->region() - pictureRect) {
+            painter.fillRect(area, Below);
+        }
+    }
+    const QRect inside = event->rect() & pictureRect;
     if (inside.isEmpty()) {
         return;
     }
-    // The picture's rows as an image without a copy; below the picture the parent shows.
-    const QImage rows(reinterpret_cast<const uchar*>(picture.Row(inside.top())), picture.Width(),
-                      inside.height(), qsizetype(sizeof(core::TColour)) * picture.Width(),
-                      QImage::Format_RGB32);
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPoint(inside.left(), inside.top()), rows,
-                      QRect(inside.left(), 0, inside.width(), inside.height()));
+    // The picture's pixels without a copy; Qt clips the painter to the region to repaint.
+    painter.drawImage(inside.topLeft(), SurfaceArea(picture, inside));
 }
 
 bool PutImageOnClipboard(const QImage& image) {

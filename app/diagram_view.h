@@ -28,6 +28,9 @@ protected:
 
 private:
     core::TDiagram& DiagramModel;
+    // Where the view paints what lies below the picture itself: the colour of its flat parent.
+    QColor Below;
+    bool PaintsBelow = false;
 };
 
 // Puts a copy of the image on the system clipboard; false when the clipboard could not be

@@ -382,7 +382,7 @@ void TMainWindow::CreateControls() {
         case core::TControlKind::Image: {
             const core::TSurface* picture = core::PictureNamed(entry.Picture);
             widget =
-                Placed(new TImage(parent, picture != nullptr ? PictureImage(*picture) : QImage()),
+                Placed(new TImage(parent, picture != nullptr ? PictureView(*picture) : QImage()),
                        name, bounds);
             break;
         }

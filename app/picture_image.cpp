@@ -15,3 +15,16 @@ QImage PictureImage(const core::TSurface& surface) {
     }
     return image;
 }
+
+QImage SurfaceArea(const core::TSurface& surface, const QRect& area) {
+    const auto* first = reinterpret_cast<const uchar*>(surface.Row(area.top()) + area.left());
+    return QImage(first, area.width(), area.height(),
+                  qsizetype(sizeof(core::TColour)) * surface.Width(), QImage::Format_RGB32);
+}
+
+QImage PictureView(const core::TSurface& surface) {
+    if (surface.IsNull()) {
+        return {};
+    }
+    return SurfaceArea(surface, QRect(0, 0, surface.Width(), surface.Height()));
+}

@@ -24,13 +24,21 @@ void TSceneView::ShowDirty() {
 }
 
 void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
+    if (!areas.Empty()) {
+        update(RegionOf(areas));
+    }
+}
+
+QRegion TSceneView::RegionOf(const core::TScene::TDirtyAreas& areas) const {
     const bool scaled = devicePixelRatioF() != 1;
+    QRegion region;
     for (const core::TRect& area : areas) {
         const QRect rect(area.Left, area.Top, area.Width, area.Height);
         // At a fractional device pixel ratio Qt rounds the area to device pixels, which may
         // leave out a device pixel whose centre lies in the area; a pixel more keeps it.
-        update(scaled ? rect.adjusted(-1, -1, 1, 1) : rect);
+        region += scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
     }
+    return region;
 }
 
 QImage TSceneView::Render() const {
@@ -88,13 +96,11 @@ void TSceneView::paintEvent(QPaintEvent* event) {
             if (inside.isEmpty()) {
                 continue;
             }
-            // The surface's rows as an image without a copy.
-            const QImage rows(reinterpret_cast<const uchar*>(surface.Row(inside.top())),
-                              surface.Width(), inside.height(),
-                              qsizetype(sizeof(core::TColour)) * surface.Width(),
-                              QImage::Format_RGB32);
-            painter.drawImage(QPoint(inside.left(), inside.top()), rows,
-                              QRect(inside.left(), 0, inside.width(), inside.height()));
+            // Drawn unscaled under a clip of one rectangle, Qt copies the rows as they are;
+            // under the clip of the whole region it blends them pixel by pixel, on other
+            // threads for a tall area.
+            painter.setClipRect(inside);
+            painter.drawImage(inside.topLeft(), SurfaceArea(surface, inside));
         }
         return;
     }

@@ -50,6 +50,32 @@ void WholeTurnTick(benchmark::State& bench) {
 }
 BENCHMARK(WholeTurnTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// One run of the eccentricity (0) or periastron (1) bar's handler in ellipse mode while the
+// orbit runs, with the repaint; the thumb walks to and fro over the bar's whole range.
+void EllipseBarHandler(benchmark::State& bench) {
+    const bool periastron = bench.range(0) != 0;
+    support::TShownForm shown;
+    TForm1& form = shown.Form;
+    shown.Click(*form.RadioButton4, &TForm1::RadioButton4Click);
+    shown.Run(&TForm1::Button1Click);
+    core::TControl& bar = periastron ? *form.ScrollBar4 : *form.ScrollBar3;
+    const auto handler = periastron ? &TForm1::ScrollBar4Change : &TForm1::ScrollBar3Change;
+    const int low = bar.Row.Minimum;
+    const int high = bar.Row.Maximum;
+    int position = bar.Position;
+    int step = 1;
+    for (auto _ : bench) {
+        if (position + step > high || position + step < low) {
+            step = -step;
+        }
+        position += step;
+        shown.Move(bar, position, handler);
+        benchmark::DoNotOptimize(shown.Scene().Pixels().data());
+    }
+    bench.SetLabel(periastron ? "periastron" : "eccentricity");
+}
+BENCHMARK(EllipseBarHandler)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void StartUp(benchmark::State& bench) {
     for (auto _ : bench) {
         support::TShownForm shown;

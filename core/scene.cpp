@@ -136,7 +136,8 @@ void TScene::ClearPending() {
 }
 
 void TScene::Refresh() {
-    Overlay.Fill(Transparent);
+    FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
+    OverlayDrawn = {};
     ClearPending();
     Compose(Rect());
 }
@@ -152,6 +153,7 @@ void TScene::SetPixel(int x, int y, TColour colour) {
     }
     Overlay.Row(y)[x] = Opaque(colour);
     Composed.Row(y)[x] = Opaque(colour);
+    OverlayDrawn = OverlayDrawn.United({x, y, 1, 1});
     AddDirty({x, y, 1, 1});
 }
 
@@ -159,12 +161,14 @@ void TScene::DrawLine(TPoint from, TPoint to, TColour colour) {
     // The overlay lies over everything, so drawing onto both keeps the surface composed.
     core::DrawLine(Overlay, from, to, Opaque(colour), Rect());
     core::DrawLine(Composed, from, to, Opaque(colour), Rect());
+    OverlayDrawn = OverlayDrawn.United(SpanWithin(from, to, Rect()));
     AddDirty(SpanWithin(from, to, Rect()));
 }
 
 void TScene::DrawDisc(const TRect& bounds, TColour fill, TColour outline, int outlineWidth) {
     core::DrawDisc(Overlay, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
     core::DrawDisc(Composed, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
+    OverlayDrawn = OverlayDrawn.United(bounds.Intersected(Rect()));
     AddDirty(bounds);
 }
 
@@ -258,6 +262,11 @@ void TScene::AddDirty(TRect area) {
     if (area.IsEmpty()) {
         return;
     }
+    // Within the one area there is, as after a refresh: the loop below would take it out and
+    // put it back unchanged, once for each of the many dots of the orbit.
+    if (DirtyAreas.Count == 1 && DirtyAreas.Areas[0].Contains(area)) {
+        return;
+    }
     // A disc that moves by a pixel or two leaves an area that overlaps the one it takes: the two
     // are shown as one where that shows no more pixels than the two apart, since each area
     // costs a front end a call of its own.
@@ -314,7 +323,7 @@ void TScene::Compose(const TRect& area) {
             child->Paint(Composed, shown);
         }
     }
-    CopyOverlay(Composed, Overlay, shown);
+    CopyOverlay(Composed, Overlay, shown.Intersected(OverlayDrawn));
     AddDirty(shown);
 }
 

@@ -133,6 +133,9 @@ private:
     std::vector<TSceneChild*> Stacking;
     TSurface Composed;
     TSurface Overlay; // direct drawing, Transparent where nothing was drawn
+    // Holds every pixel drawn onto the overlay since it was last cleared whole; outside it the
+    // overlay is Transparent, so that clearing and copying it may keep to this area.
+    TRect OverlayDrawn;
     // Dirty areas to compose anew at the repaint, for a cause that wipes direct drawing; a fixed
     // array, so that moving a disc allocates nothing. An overflow merges into the last entry.
     std::array<TRect, 32> DirtyToCompose;

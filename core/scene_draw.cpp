@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene_draw.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace core::inline STERNPENDEL_EXTENDED_ABI {
 
@@ -16,9 +19,21 @@ constexpr Extended PathBound = 6.283L;
 constexpr Extended CircleStep = 0.00785398163397448309615660845819875721L; // pi/400
 constexpr Extended EllipseStep = 0.002L;
 
+// Round, without the library call that costs about as much as the rest of a dot's projection:
+// the x87 store rounds under the current mode just as lrint does, to the same 64-bit integer.
+inline int RoundPixel(Extended value) {
+#if !STERNPENDEL_EXTENDED_IN_SOFTWARE && defined(__x86_64__)
+    long long rounded;
+    asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+    return static_cast<int>(rounded);
+#else
+    return Round(value);
+#endif
+}
+
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
     const Extended u = d / EyeDistance + 1;
-    return {Round(h / u + SceneCentre.X), Round(SceneCentre.Y - z1 / u)};
+    return {RoundPixel(h / u + SceneCentre.X), RoundPixel(SceneCentre.Y - z1 / u)};
 }
 
 // The corners of the frame as the current view shows them; every intermediate value is a
@@ -37,22 +52,105 @@ void ProjectFrame(orbit::TOrbitState& state, TPoint (&corners)[4]) {
     }
 }
 
+// The angles the orbit path is sampled at, with what depends on the angle alone; the same
+// for every orbit, so computed once.
+struct TCircleSamples {
+    std::vector<orbit::TSinCos> SinCos;
+};
+struct TEllipseSamples {
+    std::vector<double> T;
+    std::vector<Extended> CosT;
+};
+
+const TCircleSamples& CircleSamples() {
+    static const TCircleSamples samples = [] {
+        TCircleSamples made;
+        double t = 0;
+        do {
+            made.SinCos.push_back(orbit::SinCos(t));
+            t = static_cast<double>(t + CircleStep);
+        } while (!(t > PathBound));
+        return made;
+    }();
+    return samples;
+}
+
+const TEllipseSamples& EllipseSamples() {
+    static const TEllipseSamples samples = [] {
+        TEllipseSamples made;
+        double t = 0;
+        do {
+            made.T.push_back(t);
+            made.CosT.push_back(orbit::Cos(t));
+            t = static_cast<double>(t + EllipseStep);
+        } while (!(t > PathBound));
+        return made;
+    }();
+    return samples;
+}
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// The path's points in the orbital plane, kept while the orbit's shape stays: a turn of the
+// scene or a change of inclination only projects them anew, and a new periastron angle keeps
+// the radius factors, which depend on the eccentricity alone.
+struct TOrbitPathCache {
+    bool Valid = false;
+    orbit::OrbitKind Kind = orbit::OrbitKind::Circle;
+    std::uint64_t Radius = 0;
+    std::uint64_t Eccentricity = 0;
+    std::uint64_t Periastron = 0;
+    TOrbitPathPoints Points;
+
+    // The points tilted by the inclination, kept while it stays: a turn changes the view only.
+    bool TiltValid = false;
+    std::uint64_t Inclination = 0;
+    std::vector<TProjection::TTilted> Tilted;
+
+    bool FactorsValid = false;
+    std::uint64_t FactorEccentricity = 0;
+    std::vector<double> Factors; // the ellipse's distance per sample over the radius
+};
+
+const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentricity) {
+    if (!cache.FactorsValid || cache.FactorEccentricity != Bits(eccentricity)) {
+        const Extended e = eccentricity;
+        const TEllipseSamples& samples = EllipseSamples();
+        cache.Factors.resize(samples.T.size());
+        for (std::size_t k = 0; k < samples.T.size(); ++k) {
+            cache.Factors[k] =
+                static_cast<double>((1 / (e + 1)) * (1 - e * e) / (samples.CosT[k] * e + 1));
+        }
+        cache.FactorsValid = true;
+        cache.FactorEccentricity = Bits(eccentricity);
+    }
+    return cache.Factors;
+}
+
 } // namespace
 
 TProjection::TProjection(const orbit::TOrbitState& state)
     : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)) {}
 
-TPoint TProjection::Project(double x, double y, double z) const {
+TProjection::TTilted TProjection::Tilt(double y, double z) const {
     const Extended si = Inclination.Sin;
     const Extended ci = Inclination.Cos;
+    return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};
+}
+
+TPoint TProjection::Turn(double x, TTilted tilted) const {
     const Extended sv = View.Sin;
     const Extended cv = View.Cos;
-    const double y1 = static_cast<double>(ci * y - si * z);
-    const double z1 = static_cast<double>(si * y + ci * z);
     // Horizontal offset and depth move in whole pixels; the height does not.
-    const int h = Round(x * cv - y1 * sv);
-    const int d = Round(x * sv + y1 * cv);
-    return ScreenPoint(h, d, z1);
+    const int h = RoundPixel(x * cv - tilted.Y1 * sv);
+    const int d = RoundPixel(x * sv + tilted.Y1 * cv);
+    return ScreenPoint(h, d, tilted.Z1);
+}
+
+TPoint TProjection::Project(double x, double y, double z) const {
+    return Turn(x, Tilt(y, z));
 }
 
 TPoint ProjectPoint(const orbit::TOrbitState& state, double x, double y, double z) {
@@ -88,34 +186,68 @@ void DrawBarycentreMark(TScene& scene, int inclinationPosition) {
     scene.DrawDisc(MarkBounds, Rgb(0, 0, 0), MarkColour, MarkWidth);
 }
 
-void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+namespace {
+
+TOrbitPathCache& PathCache() {
+    // Each thread draws with its own copy, so that scenes on several threads never share one.
+    thread_local TOrbitPathCache cache;
+    return cache;
+}
+
+} // namespace
+
+const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+    TOrbitPathCache& cache = PathCache();
+    const bool ellipse = kind != orbit::OrbitKind::Circle;
+    if (cache.Valid && cache.Kind == kind && cache.Radius == Bits(state.PlanetOrbitRadius) &&
+        (!ellipse || (cache.Eccentricity == Bits(state.Eccentricity) &&
+                      cache.Periastron == Bits(state.PeriastronAngle)))) {
+        return cache.Points;
+    }
     const Extended radius = state.PlanetOrbitRadius;
-    const TProjection projection(state);
-    if (kind == orbit::OrbitKind::Circle) {
-        double t = 0;
-        do {
-            const auto [sin, cos] = orbit::SinCos(t);
-            const double x = static_cast<double>(cos * radius);
-            const double y = static_cast<double>(sin * radius);
-            t = static_cast<double>(t + CircleStep);
-            const TPoint p = projection.Project(x, y, 0);
-            scene.SetPixel(p.X, p.Y, PathColour);
-        } while (!(t > PathBound));
+    TOrbitPathPoints& points = cache.Points;
+    points.X.clear();
+    points.Y.clear();
+    if (!ellipse) {
+        for (const orbit::TSinCos& sc : CircleSamples().SinCos) {
+            points.X.push_back(static_cast<double>(sc.Cos * radius));
+            points.Y.push_back(static_cast<double>(sc.Sin * radius));
+        }
     } else {
-        const Extended e = state.Eccentricity;
         const Extended w = state.PeriastronAngle;
-        double t = 0;
-        do {
-            const double r =
-                static_cast<double>((1 / (e + 1)) * (1 - e * e) / (orbit::Cos(t) * e + 1));
-            const Extended distance = radius * r;
-            const auto [sin, cos] = orbit::SinCos(t + w);
-            const double x = static_cast<double>(cos * distance);
-            const double y = static_cast<double>(sin * distance);
-            t = static_cast<double>(t + EllipseStep);
-            const TPoint p = projection.Project(x, y, 0);
-            scene.SetPixel(p.X, p.Y, PathColour);
-        } while (!(t > PathBound));
+        const std::vector<double>& factors = EllipseFactors(cache, state.Eccentricity);
+        const std::vector<double>& angles = EllipseSamples().T;
+        for (std::size_t k = 0; k < angles.size(); ++k) {
+            const Extended distance = radius * factors[k];
+            const auto [sin, cos] = orbit::SinCos(angles[k] + w);
+            points.X.push_back(static_cast<double>(cos * distance));
+            points.Y.push_back(static_cast<double>(sin * distance));
+        }
+    }
+    cache.Valid = true;
+    cache.TiltValid = false;
+    cache.Kind = kind;
+    cache.Radius = Bits(state.PlanetOrbitRadius);
+    cache.Eccentricity = Bits(state.Eccentricity);
+    cache.Periastron = Bits(state.PeriastronAngle);
+    return points;
+}
+
+void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+    const TProjection projection(state);
+    const TOrbitPathPoints& points = PathPoints(state, kind);
+    TOrbitPathCache& cache = PathCache();
+    if (!cache.TiltValid || cache.Inclination != Bits(state.Inclination)) {
+        cache.Tilted.resize(points.Y.size());
+        for (std::size_t k = 0; k < points.Y.size(); ++k) {
+            cache.Tilted[k] = projection.Tilt(points.Y[k], 0);
+        }
+        cache.TiltValid = true;
+        cache.Inclination = Bits(state.Inclination);
+    }
+    for (std::size_t k = 0; k < points.X.size(); ++k) {
+        const TPoint p = projection.Turn(points.X[k], cache.Tilted[k]);
+        scene.SetPixel(p.X, p.Y, PathColour);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "orbit_state.h"
 #include "scene.h"
 
+#include <vector>
+
 namespace core::inline STERNPENDEL_EXTENDED_ABI {
 
 inline constexpr TPoint SceneCentre{250, 250};
@@ -23,6 +25,15 @@ public:
     explicit TProjection(const orbit::TOrbitState& state);
     TPoint Project(double x, double y, double z) const;
 
+    // The projection in its two steps: the tilt by the inclination, then the turn by the view
+    // angle with the perspective; a point's tilt may be kept while only the view changes.
+    struct TTilted {
+        double Y1;
+        double Z1;
+    };
+    TTilted Tilt(double y, double z) const;
+    TPoint Turn(double x, TTilted tilted) const;
+
 private:
     orbit::TSinCos Inclination;
     orbit::TSinCos View;
@@ -37,6 +48,15 @@ void PlacePlanet(TScene& scene, TSceneChild& planetDisc, orbit::TOrbitState& sta
 void PlaceStar(TSceneChild& starDisc, orbit::TOrbitState& state, double x, double y, double z);
 void DrawBarycentreMark(TScene& scene, int inclinationPosition);
 void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind);
+
+// The dots of the orbit path in the orbital plane (z = 0), in drawing order.
+struct TOrbitPathPoints {
+    std::vector<double> X;
+    std::vector<double> Y;
+};
+// Computed anew only when the orbit's kind, radius, eccentricity or periastron angle changed;
+// valid until the next call on the same thread.
+const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind);
 
 // Projects the frame's corners (kept in the state) and draws its four edges onto the canvas
 // within `clip`; returns the area it touched.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The velocity diagram on the desktop: the clipboard takes a snapshot of the core's picture,
 // and the control shows the picture after every segment and every cleaning.
+#include "controls.h"
 #include "diagram_fixture.h"
 #include "diagram_view.h"
 #include "picture_image.h"
@@ -15,6 +16,7 @@ class TestDiagram : public QObject {
 private slots:
     void clipboardSnapshot();
     void screenShowsPicture();
+    void stripBelowShowsParent();
 };
 
 void TestDiagram::clipboardSnapshot() {
@@ -65,6 +67,45 @@ void TestDiagram::screenShowsPicture() {
     view.ShowDirty();
     QTest::qWait(30);
     QCOMPARE(shown(), PictureImage(fixture.Clean));
+}
+
+void TestDiagram::stripBelowShowsParent() {
+    // The control is a row taller than its picture; that row shows the panel beneath, whether
+    // the view paints it itself (a flat panel) or the panel does (a raised one).
+    const struct {
+        const char* Name;
+        TPanel::TBevel Bevel;
+        QColor Colour;
+    } rows[] = {
+        {"flat panel", TPanel::TBevel::None, QColor(90, 60, 200)},
+        {"raised panel", TPanel::TBevel::Raised, QColor(20, 160, 70)},
+    };
+    for (const auto& row : rows) {
+        support::TDiagramFixture fixture(true);
+        TPanel panel(nullptr, row.Colour, row.Bevel);
+        panel.resize(520, 440);
+        desktop::TDiagramView view(fixture.Diagram, &panel);
+        view.setGeometry(10, 10, 488, 409);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        for (int tick = 0; tick < 60; ++tick) {
+            fixture.Tick();
+            view.ShowDirty();
+            QTest::qWait(1);
+        }
+        // A repaint over the picture's last rows and the strip together.
+        view.update(0, 400, 488, 9);
+        QTest::qWait(30);
+        const QImage shown = panel.screen()
+                                 ->grabWindow(panel.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(10, 10, 488, 408), view.Picture());
+        for (int x = 10; x < 10 + 488; ++x) {
+            QVERIFY2(shown.pixelColor(x, 10 + 408) == row.Colour,
+                     qPrintable(QStringLiteral("%1: column %2").arg(row.Name).arg(x)));
+        }
+    }
 }
 
 QTEST_MAIN(TestDiagram)

@@ -351,6 +351,42 @@ TEST_CASE(orbitPath) {
     }
 }
 
+// The path's points are kept between draws while the orbit keeps its shape: each step changes
+// one thing only, and returns to earlier shapes, so that a point kept too long shows.
+TEST_CASE(orbitPathFollowsEachChange) {
+    struct TRow {
+        const char* Name;
+        bool Ellipse;
+        int Mass, Eccentricity, Periastron, Inclination;
+        double View;
+    };
+    const TRow rows[] = {
+        {"ellipse", true, 10, 40, -314, 90, 0.0},
+        {"the same again", true, 10, 40, -314, 90, 0.0},
+        {"periastron only", true, 10, 40, 100, 90, 0.0},
+        {"eccentricity only", true, 10, 65, 100, 90, 0.0},
+        {"mass only", true, 80, 65, 100, 90, 0.0},
+        {"view only", true, 80, 65, 100, 90, 0.9},
+        {"inclination only", true, 80, 65, 100, -40, 0.9},
+        {"circle of the same mass", false, 80, 65, 100, -40, 0.9},
+        {"circle, mass only", false, 3, 65, 100, -40, 0.9},
+        {"ellipse of that mass", true, 3, 65, 100, -40, 0.9},
+        {"back to the first eccentricity", true, 3, 40, 100, -40, 0.9},
+        {"back to the first ellipse", true, 10, 40, -314, 90, 0.0},
+    };
+    for (const TRow& row : rows) {
+        const TOrbitState s =
+            StateAt(row.Inclination, row.View, row.Mass, row.Eccentricity, row.Periastron);
+        const TPixelSet expected = support::Within(
+            oracle::PathDots(OrbitOf(s, row.Ellipse), s.Inclination, s.ViewAngle),
+            core::TRect{0, 0, 500, 680});
+        TBareScene bare;
+        core::DrawOrbitPath(bare.Scene, s, row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle);
+        const TPixelSet actual = support::PixelsOf(bare.Shown(), oracle::PathGrey);
+        CHECK_MSG(actual == expected, row.Name << ": " << support::SetDifference(actual, expected));
+    }
+}
+
 // --- which disc is in front ---
 
 TEST_CASE(orderBodies) {
