@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene_draw.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,8 +88,9 @@ const TEllipseSamples& EllipseSamples() {
     return samples;
 }
 
+// The builtin, since not every C++20 standard library here (emscripten's) has std::bit_cast.
 std::uint64_t Bits(double value) {
-    return std::bit_cast<std::uint64_t>(value);
+    return __builtin_bit_cast(std::uint64_t, value);
 }
 
 // The path's points in the orbital plane, kept while the orbit's shape stays: a turn of the
