@@ -287,8 +287,11 @@ def real_drag(page, name, seconds, rate):
     trail = max(abs(pointer(t) - x) for t, x in moves)
     # Where the thumb stands when the pointer reaches the end: where the last move handled by
     # then left it.
-    behind = x1 - max(((t, x) for t, x in moves if t <= end), default=(began, x0))[1]
-    arrived = next(t for t, x in moves if abs(x - x1) < 0.5)
+    # The thumb's centre at the upper end is where the last move left it: the bar's own
+    # arithmetic places it, which can differ from the pointer's end by a fraction of a pixel.
+    at_end = moves[-1][1]
+    behind = at_end - max(((t, x) for t, x in moves if t <= end), default=(began, x0))[1]
+    arrived = next(t for t, x in moves if abs(x - at_end) < 0.5)
     return {"long": record["long"], "trail": trail, "behind": behind, "late": arrived - end,
             "sending": sent - began, "passed": passed, "range": high - low, "handled": len(moves)}
 
