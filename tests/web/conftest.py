@@ -89,7 +89,8 @@ CANNOT = {
                       "process needs under Xvfb not to crash",
         "key-repeat": "WebKitWebDriver drops the second key-down of a held key",
         "requests": "WebKitWebDriver keeps no log of the page's requests",
-        "clipboard": "WebKitWebDriver cannot grant a page the right to read the clipboard",
+        "clipboard-image": "WebKit lets a page read the clipboard only within a user's gesture, "
+                           "which a script from its driver is not",
     },
     "firefox": {
         "clipboard-image": "Firefox's headless clipboard keeps text only: a picture is not read back",
@@ -460,6 +461,9 @@ class WebKitPage(WebDriverPage):
 
     def screenshot(self):
         self.need("screenshot")
+
+    def allow_clipboard(self):
+        pass  # writing needs no grant; reading it back is what WebKit refuses
 
     @contextlib.contextmanager
     def new_tab(self):

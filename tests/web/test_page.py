@@ -384,7 +384,6 @@ def test_typed_text_stays_until_the_field_is_written(page):
 
 
 def test_clipboard_holds_the_diagram_as_png(page, core):
-    page.need("clipboard")
     page.allow_clipboard()
     page.click_control("Button1")
     run_for(page, 30)
@@ -634,3 +633,13 @@ def test_track_bar_channel_click_steps_by_two_towards_the_pointer(page):
     # The page step and the end of the click: two notifications, each cleaning the picture.
     assert page.state("TrackBar1")["now"] == "5"
     assert page.count("TrackBar1:move") == 2
+
+
+def test_axe_sees_a_field_without_a_name(page):
+    # The accessibility checks rest on this helper: a field added without a name must be among
+    # what it reports, by its selector, and gone again once the field has a label.
+    page.js("const i = document.createElement('input'); i.id = 'nameless'; document.body.appendChild(i);")
+    found = page.axe({"runOnly": ["label"]})
+    assert [v["impact"] for v in found if "#nameless" in v["nodes"]] == ["critical"]
+    page.js("document.getElementById('nameless').setAttribute('aria-label', 'Feld')")
+    assert all("#nameless" not in v["nodes"] for v in page.axe({"runOnly": ["label"]}))
