@@ -198,10 +198,15 @@ class Page:
             self.mouse("mouseMoved", x, y)
         self.mouse("mouseReleased", *points[-1])
 
-    # A key pressed and released; key by its DOM name ("Enter", "ArrowLeft", " ").
-    def key(self, key, code=None, keycode=0):
+    # A key pressed and released, by its DOM name ("Enter", "ArrowLeft", " "); with Shift held
+    # around it if asked.
+    def key(self, key, code=None, keycode=0, shift=False):
+        if shift:
+            self.key_down("Shift", "ShiftLeft", 16)
         self.key_down(key, code, keycode)
         self.key_up(key, code, keycode)
+        if shift:
+            self.key_up("Shift", "ShiftLeft", 16)
 
     def state(self, name):
         return self.js(
@@ -327,6 +332,7 @@ class ChromiumPage(WebDriverPage):
         self.cdp("Emulation.clearDeviceMetricsOverride")
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
         self.touch = False
+        self.modifiers = 0
         self.driver.get_log("browser")
         self.driver.get_log("performance")
 
@@ -345,16 +351,22 @@ class ChromiumPage(WebDriverPage):
         self.cdp("Input.dispatchTouchEvent", type=kind,
                  touchPoints=[] if kind == "touchEnd" else [{"x": x, "y": y}])
 
+    # The protocol's modifier bits: each event says which modifiers are held.
+    MODIFIER_BITS = {"Alt": 1, "Control": 2, "Meta": 4, "Shift": 8}
+
     def key_down(self, key, code=None, keycode=0, repeat=False):
+        self.modifiers |= self.MODIFIER_BITS.get(key, 0)
         # A printable key goes down with its text, or the page would never see it typed.
         text = {"text": key} if len(key) == 1 else {}
         self.cdp("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", key=key,
                  code=code or ("Space" if key == " " else key), windowsVirtualKeyCode=keycode,
-                 autoRepeat=repeat, **text)
+                 autoRepeat=repeat, modifiers=self.modifiers, **text)
 
     def key_up(self, key, code=None, keycode=0):
+        self.modifiers &= ~self.MODIFIER_BITS.get(key, 0)
         self.cdp("Input.dispatchKeyEvent", type="keyUp", key=key,
-                 code=code or ("Space" if key == " " else key), windowsVirtualKeyCode=keycode)
+                 code=code or ("Space" if key == " " else key), windowsVirtualKeyCode=keycode,
+                 modifiers=self.modifiers)
 
     def screenshot(self):
         shot = self.cdp("Page.captureScreenshot", format="png")
@@ -628,6 +640,9 @@ def start_webkit(folder):
         options = WebKitOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
+        # Left from the old protocol's capabilities; the driver wants none of them.
+        for old in ("platform", "version"):
+            options.capabilities.pop(old, None)
         driver = webdriver.Remote(command_executor=service.service_url, options=options)
     except BaseException:
         server.stop()

@@ -109,6 +109,13 @@ def test_tab_order_follows_the_layout(page):
     assert order == ["Button1", "Button3", "Button2", "ScrollBar2", "ScrollBar1", "Edit1", "Edit2",
                      "Button8", "Button10", "RadioButton2", "RadioButton3", "TrackBar1", "Button4",
                      "Button1"]
+    # Shift+Tab walks the same chain backwards from "Stop", round from the first to the last.
+    back = []
+    for _ in range(14):
+        back.append(page.js("const e = document.activeElement.closest('[data-name]');"
+                            "return e ? e.dataset.name : document.activeElement.tagName"))
+        page.key("Tab", keycode=9, shift=True)
+    assert back == ["Button3"] + order[::-1][:13]
 
 
 def velocity_points(ticks, inclination=90, mass=10, scale=1.0):
