@@ -5,6 +5,7 @@ test, input sent at the layout's window coordinates, canvases read back and comp
 core run natively. Each test runs once per engine (--engines)."""
 import base64
 import contextlib
+import glob
 import io
 import json
 import os
@@ -77,7 +78,9 @@ def core(request):
 
 # --- the browsers ---
 
-MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+# WebKitGTK's own small browser, in the library's folder of whichever architecture this is.
+MINIBROWSER = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))),
+                   "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
 AXE = ROOT / "node_modules" / "axe-core" / "axe.min.js"
 
 # What an engine's driver cannot do, with the reason a test that needs it is skipped there.

@@ -650,3 +650,20 @@ def test_axe_sees_a_field_without_a_name(page):
     assert [v["impact"] for v in found if "#nameless" in v["nodes"]] == ["critical"]
     page.js("document.getElementById('nameless').setAttribute('aria-label', 'Feld')")
     assert all("#nameless" not in v["nodes"] for v in page.axe({"runOnly": ["label"]}))
+
+
+@pytest.mark.parametrize("fault", [
+    "setTimeout(() => { throw new Error('Fehlerprobe'); }, 0);",
+    "Promise.reject(new Error('Fehlerprobe'));",
+], ids=["thrown", "rejected"])
+def test_an_error_in_the_page_reaches_the_tests(page, fault):
+    # The checks for no console error can fail only if an error is seen: one from a script of
+    # the page's own, as its code would make it (a driver's script may be reported muted).
+    page.js("const s = document.createElement('script'); s.textContent = arguments[0];"
+            "document.head.appendChild(s);", fault)
+    time.sleep(0.3)
+    errors = page.console_errors()
+    # WebKit tells a page from file:// no more of an error thrown in it than that there was one.
+    muted = page.engine == "webkit" and fault.startswith("setTimeout")
+    assert [e for e in errors if ("Script error." if muted else "Fehlerprobe") in e] != [], errors
+    assert page.console_errors() == [], "each error is reported once"
