@@ -112,6 +112,15 @@ def pytest_generate_tests(metafunc):
         metafunc.parametrize("engine", engines, scope="session")
 
 
+def pytest_collection_modifyitems(items):
+    # All of one engine's tests together, so that each engine's browser starts once; within an
+    # engine the tests keep their order.
+    def engine_of(item):
+        params = getattr(item, "callspec", None)
+        return ENGINES.index(params.params["engine"]) if params and "engine" in params.params else -1
+    items.sort(key=engine_of)
+
+
 # Keys by their DOM names: WebDriver's code points for them.
 W3C_KEYS = {"Enter": Keys.ENTER, "Tab": Keys.TAB, "Escape": Keys.ESCAPE, " ": Keys.SPACE,
             "ArrowLeft": Keys.ARROW_LEFT, "ArrowRight": Keys.ARROW_RIGHT, "ArrowUp": Keys.ARROW_UP,
@@ -418,7 +427,7 @@ class WebKitPage(WebDriverPage):
         self.url = copy.as_uri()
 
     def reset(self):
-        self.driver.execute_script("return null")
+        pass  # viewport() sets the window anew; nothing else of a test outlives it
 
     def viewport(self, width=WIDTH, height=HEIGHT, ratio=1):
         if ratio != 1:
@@ -461,8 +470,10 @@ class WebKitPage(WebDriverPage):
         actions.perform()
 
     def console_errors(self):
-        return self.js("const e = window.sternpendelTestErrors || []; "
-                       "return e.splice(0, e.length);")
+        errors = self.js("const e = window.sternpendelTestErrors;"
+                         "return e ? e.splice(0, e.length) : null;")
+        assert errors is not None, "the page was opened without the error collector"
+        return errors
 
     def add_init_script(self, source):
         handle = f"script-{len(self.scripts)}-{time.monotonic_ns()}"
