@@ -103,22 +103,28 @@ CANNOT = {
 }
 
 
-def pytest_generate_tests(metafunc):
-    if "engine" in metafunc.fixturenames:
-        engines = [e for e in metafunc.config.getoption("--engines").split(",") if e]
-        unknown = set(engines) - set(ENGINES)
-        if unknown:
-            raise pytest.UsageError(f"unknown engines: {sorted(unknown)}")
-        metafunc.parametrize("engine", engines, scope="session")
+@pytest.fixture(scope="session", params=ENGINES)
+def engine(request):
+    return request.param
 
 
-def pytest_collection_modifyitems(items):
-    # All of one engine's tests together, so that each engine's browser starts once; within an
-    # engine the tests keep their order.
+def pytest_collection_modifyitems(config, items):
+    chosen = [e for e in config.getoption("--engines").split(",") if e]
+    unknown = set(chosen) - set(ENGINES)
+    if unknown:
+        raise pytest.UsageError(f"unknown engines: {sorted(unknown)}")
+
     def engine_of(item):
         params = getattr(item, "callspec", None)
-        return ENGINES.index(params.params["engine"]) if params and "engine" in params.params else -1
-    items.sort(key=engine_of)
+        return params.params.get("engine") if params else None
+
+    left = [item for item in items if engine_of(item) not in (None, *chosen)]
+    if left:
+        config.hook.pytest_deselected(items=left)
+    # All of one engine's tests together, so that each engine's browser starts once; within an
+    # engine the tests keep their order.
+    items[:] = sorted((item for item in items if item not in left),
+                      key=lambda item: -1 if engine_of(item) is None else ENGINES.index(engine_of(item)))
 
 
 # Keys by their DOM names: WebDriver's code points for them.
@@ -170,6 +176,27 @@ class Page:
                 return value
             if time.monotonic() > end:
                 raise AssertionError(f"timed out waiting for: {condition}")
+            time.sleep(0.05)
+
+    # What the drivers say when a script ran into the unloading of the page it was sent to.
+    UNLOADING = ("before the unload event", "context was destroyed", "navigated", "navigation")
+
+    def reload_by(self, script, timeout=TIMEOUT):
+        """Runs a script that reloads the page, then waits for the new page to be ready. The old
+        page is marked, not to be taken for the new one; a poll that meets the old page as it
+        unloads has no answer and is asked again of the new one."""
+        self.js("window.sternpendelOldPage = true;" + script)
+        end = time.monotonic() + timeout
+        while True:
+            try:
+                if self.js("return !window.sternpendelOldPage && !!document.body"
+                           " && document.body.dataset.ready === 'true' && !!window.sternpendelTestHook"):
+                    return
+            except Exception as error:  # noqa: BLE001  (each driver has its own kind)
+                if not any(sign in str(error) for sign in self.UNLOADING):
+                    raise
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for the page reloaded by: {script}")
             time.sleep(0.05)
 
     def counts(self):

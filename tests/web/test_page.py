@@ -437,11 +437,7 @@ def test_ende_stops_everything_and_starts_again(page, core):
                       "return [n.textContent, n.getClientRects().length > 0]")
     assert "Liberation Sans" in notices[0] and "GNU General Public License" in notices[0]
     assert notices[1], "the notices are shown"
-    # The reload may come after the click returns: the old page is marked, not to be taken for
-    # the new one.
-    page.js("window.sternpendelOldPage = true; document.getElementById('restart').click()")
-    page.wait("return !window.sternpendelOldPage && document.body.dataset.ready === 'true'"
-              " && !!window.sternpendelTestHook")
+    page.reload_by("document.getElementById('restart').click()")
     scene, _ = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
 
