@@ -223,6 +223,11 @@ class Page:
     def click_control(self, name):
         self.click(*centre(name))
 
+    def wheel(self, x, y, delta_y):
+        """One turn of the mouse wheel at window coordinates, delta_y in CSS pixels (negative:
+        away from the user, "up")."""
+        self.wheel_at(*self.to_view(x, y), delta_y)
+
     def drag(self, start, end, steps=10, touch=False):
         points = [(start[0] + (end[0] - start[0]) * i / steps,
                    start[1] + (end[1] - start[1]) * i / steps) for i in range(steps + 1)]
@@ -293,6 +298,9 @@ class Page:
         raise NotImplementedError
 
     def finger(self, kind, x, y):
+        raise NotImplementedError
+
+    def wheel_at(self, x, y, delta_y):
         raise NotImplementedError
 
     def key_down(self, key, code=None, keycode=0, repeat=False):
@@ -382,6 +390,9 @@ class ChromiumPage(WebDriverPage):
     def pointer(self, kind, x, y):
         self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                  buttons=1 if kind != "mouseReleased" else 0, clickCount=1)
+
+    def wheel_at(self, x, y, delta_y):
+        self.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
 
     def finger(self, kind, x, y):
         if not self.touch:
@@ -486,6 +497,11 @@ class WebKitPage(WebDriverPage):
             actions.pointer_action.pointer_up()
         actions.perform()
 
+    def wheel_at(self, x, y, delta_y):
+        actions = self.actions()
+        actions.wheel_action.scroll(round(x), round(y), 0, round(delta_y))
+        actions.perform()
+
     def key_down(self, key, code=None, keycode=0, repeat=False):
         actions = self.actions()
         actions.key_action.key_down(W3C_KEYS.get(key, key))
@@ -559,6 +575,10 @@ class FirefoxPage(Page):
             self.call("mouseDown")
         elif kind == "mouseReleased":
             self.call("mouseUp")
+
+    def wheel_at(self, x, y, delta_y):
+        self.call("mouseMove", x, y)
+        self.call("wheel", delta_y)
 
     def finger(self, kind, x, y):
         if kind == "touchEnd":
