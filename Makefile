@@ -7,10 +7,11 @@ SOFT_BUILD ?= build-soft
 WASM_BUILD ?= build-wasm
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
+WEB_ENGINES = chromium webkit firefox
 
 .PHONY: all deps configure build run test ctest e2e bench build-asan sanitize e2e-random format assets clean \
         package validate e2e-installed screenshot screenshot-web soft-extended wasm-configure wasm wasm-test \
-        bench-wasm web web-test bench-web
+        bench-wasm web web-test bench-web $(addprefix web-test-,$(WEB_ENGINES))
 
 all: build
 
@@ -133,11 +134,18 @@ web: wasm-configure
 	cmake --build $(WASM_BUILD) --target page -j $(JOBS)
 	@ls -l $(WASM_BUILD)/sternpendel.html
 
-# The page in headless Chromium through WebDriver, its canvases compared with the core run
+# The page in Chromium, WebKitGTK and Firefox ESR, its canvases compared with the core run
 # natively by dump-surfaces. Both come from the trees' whole builds, which make test makes anyway:
-# a second build in a tree while the first runs would race it.
+# a second build in a tree while the first runs would race it. One pytest per engine, side by
+# side, each one's output in one piece.
+
 web-test: wasm build
-	/usr/bin/python3 -m pytest -q tests/web --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
+	@$(MAKE) --no-print-directory --keep-going --output-sync=target -j $(words $(WEB_ENGINES)) \
+	  $(addprefix web-test-,$(WEB_ENGINES))
+
+web-test-%:
+	/usr/bin/python3 -m pytest -q -rsx -p no:cacheprovider tests/web --engines=$* \
+	  --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
 	  --core-dump=$(abspath $(BUILD))/tests/web/dump-surfaces
 
 # The browser edition's figures from its own harness (medians), beside the core run natively

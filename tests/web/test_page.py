@@ -3,8 +3,8 @@
 natively, a run's curve against the orbit's formulas, the run control, the parameter controls by
 mouse, touch and keys, the clipboard, ENDE, and what the page asks of the network."""
 import base64
+import contextlib
 import io
-import json
 import math
 import pathlib
 import subprocess
@@ -21,8 +21,15 @@ def test_start_up_scene_and_diagram_are_the_cores(page, core):
     scene, diagram = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
     assert differing(page.canvas("diagram"), diagram) == (0, None)
-    # On screen too, at a viewport of the window's size: every scene pixel where the layout
-    # puts the scene, and the diagram wherever no control lies over it.
+    assert page.state("Edit1")["text"] == "90"
+    assert page.state("Edit2")["text"] == "10"
+
+
+def test_start_up_on_screen_is_the_cores(page, core):
+    page.need("screenshot")
+    scene, diagram = core.run()
+    # At a viewport of the window's size: every scene pixel where the layout puts the scene,
+    # and the diagram wherever no control lies over it.
     shot = page.screenshot()
     assert shot.size == (WIDTH, HEIGHT)
     left, top, width, height = window_bounds("Panel1")
@@ -34,8 +41,6 @@ def test_start_up_scene_and_diagram_are_the_cores(page, core):
         patch = diagram.crop((cl - left, ct - top, cl - left + cw, ct - top + ch))
         on_screen.paste(patch, (cl - left, ct - top))
     assert differing(on_screen, diagram) == (0, None)
-    assert page.state("Edit1")["text"] == "90"
-    assert page.state("Edit2")["text"] == "10"
 
 
 def test_one_file_with_its_fonts_inline(page):
@@ -51,17 +56,11 @@ def test_one_file_with_its_fonts_inline(page):
 
 
 def test_two_tabs_run_independently(page):
-    first = page.driver.current_window_handle
-    page.driver.switch_to.new_window("tab")
-    try:
+    with page.new_tab():
         page.viewport()
         page.open()
         page.click_control("Button1")
         run_for(page, 20)
-    finally:
-        page.driver.get("about:blank")
-        page.driver.close()
-        page.driver.switch_to.window(first)
     assert page.count("Timer1:tick") == 0
     assert page.state("Button1")["visible"]
 
@@ -110,6 +109,13 @@ def test_tab_order_follows_the_layout(page):
     assert order == ["Button1", "Button3", "Button2", "ScrollBar2", "ScrollBar1", "Edit1", "Edit2",
                      "Button8", "Button10", "RadioButton2", "RadioButton3", "TrackBar1", "Button4",
                      "Button1"]
+    # Shift+Tab walks the same chain backwards from "Stop", round from the first to the last.
+    back = []
+    for _ in range(14):
+        back.append(page.js("const e = document.activeElement.closest('[data-name]');"
+                            "return e ? e.dataset.name : document.activeElement.tagName"))
+        page.key("Tab", keycode=9, shift=True)
+    assert back == ["Button3"] + order[::-1][:13]
 
 
 def velocity_points(ticks, inclination=90, mass=10, scale=1.0):
@@ -316,7 +322,7 @@ def test_a_held_arrow_repeats_one_change_at_a_time(page):
 @pytest.mark.parametrize("touch", [False, True], ids=["mouse", "touch"])
 def test_dragging_a_thumb_runs_the_handler_for_every_position(page, core, touch):
     if touch:
-        page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        page.need("touch")
     start = thumb_centre(page, "ScrollBar2")
     page.drag(start, (start[0] + 60, start[1]), steps=3, touch=touch)
     position = int(page.state("ScrollBar2")["now"])
@@ -346,15 +352,19 @@ def test_track_bar_notifies_every_step_and_its_end(page, core):
     assert page.count("TrackBar1:move") == 3
     assert page.state("TrackBar1")["now"] == "2"
     assert differing(page.canvas("diagram"), clean) == (0, None)
-    # A touch drag to the bottom.
-    page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+
+
+def test_track_bar_follows_a_finger(page, core):
+    page.need("touch")
+    thumb = thumb_centre(page, "TrackBar1")
     page.drag(thumb, (thumb[0], thumb[1] + 80), steps=8, touch=True)
     assert page.state("TrackBar1")["now"] == "5"
+    assert page.count("TrackBar1:move") == 3  # each step and the finger's release
 
 
 def test_typed_text_changes_nothing_but_the_field(page, core):
     page.js("document.getElementById('Edit1').focus()")
-    page.driver.switch_to.active_element.send_keys("x" * 500)
+    page.type("x" * 500)
     assert page.state("Edit1")["text"].endswith("x" * 500)
     assert page.count("ScrollBar1:move") == 0
     scene, diagram = core.run()
@@ -364,7 +374,7 @@ def test_typed_text_changes_nothing_but_the_field(page, core):
 
 def test_typed_text_stays_until_the_field_is_written(page):
     page.js("document.getElementById('Edit1').focus()")
-    page.driver.switch_to.active_element.send_keys("Unsinn")
+    page.type("Unsinn")
     page.click_control("Button1")
     run_for(page, 30)
     page.click_control("Button3")
@@ -375,25 +385,26 @@ def test_typed_text_stays_until_the_field_is_written(page):
     page.click(left + 3, top + height // 2)
     assert page.state("Edit1")["text"] == "89"
     page.js("document.getElementById('Edit1').focus()")
-    page.driver.switch_to.active_element.send_keys("z")
+    page.type("z")
     page.click(left + width - 3, top + height // 2)
     assert page.state("Edit1")["text"] == "90"
 
 
 def test_clipboard_holds_the_diagram_as_png(page, core):
-    page.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    page.allow_clipboard()
     page.click_control("Button1")
     run_for(page, 30)
     page.click_control("Button3")
     page.click_control("Button4")
     page.wait("return document.body.dataset.clipboard")
     assert page.js("return document.body.dataset.clipboard") == "written"
-    png = page.driver.execute_async_script(
-        "const done = arguments[0];"
-        "navigator.clipboard.read().then(async (items) => {"
+    page.need("clipboard-image")
+    png = page.js(
+        "return navigator.clipboard.read().then(async (items) => {"
         "  const blob = await items[0].getType('image/png');"
-        "  const r = new FileReader(); r.onload = () => done(r.result.split(',')[1]);"
-        "  r.readAsDataURL(blob); }).catch((e) => done('error ' + e));")
+        "  return await new Promise((done) => { const r = new FileReader();"
+        "    r.onload = () => done(r.result.split(',')[1]); r.readAsDataURL(blob); });"
+        "}).catch((e) => 'error ' + e);")
     assert not png.startswith("error"), png
     picture = Image.open(io.BytesIO(base64.b64decode(png))).convert("RGB")
     assert differing(picture, page.canvas("diagram")) == (0, None)
@@ -426,54 +437,85 @@ def test_ende_stops_everything_and_starts_again(page, core):
                       "return [n.textContent, n.getClientRects().length > 0]")
     assert "Liberation Sans" in notices[0] and "GNU General Public License" in notices[0]
     assert notices[1], "the notices are shown"
-    page.js("document.getElementById('restart').click()")
-    page.wait("return document.body.dataset.ready === 'true' && !!window.sternpendelTestHook")
+    page.reload_by("document.getElementById('restart').click()")
     scene, _ = core.run()
     assert differing(page.canvas("scene"), scene) == (0, None)
 
 
-def test_from_a_web_server(page, core, tmp_path):
-    (tmp_path / "index.html").write_bytes(pathlib.Path(page.url[len("file://"):]).read_bytes())
-    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
-                               "--directory", str(tmp_path)], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True)
+@contextlib.contextmanager
+def web_server(page, folder):
+    """The page served over HTTP from a folder of its own; yields its URL and a reader of the
+    paths the server was asked for."""
+    (folder / "index.html").write_bytes(pathlib.Path(page.url[len("file://"):]).read_bytes())
+    log = folder / "server.log"
+    with open(log, "w") as errors:
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                   "--directory", str(folder)], stdout=subprocess.PIPE,
+                                  stderr=errors, text=True)
     try:
         port = int(server.stdout.readline().split(" port ")[1].split()[0])
-        page.driver.get_log("performance")
-        page.url = f"http://127.0.0.1:{port}/index.html"
-        page.open()
-        scene, diagram = core.run()
-        assert differing(page.canvas("scene"), scene) == (0, None)
-        assert differing(page.canvas("diagram"), diagram) == (0, None)
-        requests = [json.loads(e["message"])["message"]["params"]["request"]["url"]
-                    for e in page.driver.get_log("performance")
-                    if json.loads(e["message"])["message"]["method"] == "Network.requestWillBeSent"]
-        assert [u for u in requests if not u.startswith("data:")] == [page.url]
+        yield (f"http://127.0.0.1:{port}/index.html",
+               lambda: [line.split('"')[1] for line in log.read_text().splitlines() if '"' in line])
     finally:
-        page.driver.get("about:blank")
+        page.blank()
         server.terminate()
         server.wait(timeout=10)
 
 
-def test_from_file_without_any_network_request_or_storage(page):
-    page.driver.get_log("performance")
+def test_from_a_web_server(page, core, tmp_path):
+    with web_server(page, tmp_path) as (url, asked):
+        page.url = url
+        page.open()
+        scene, diagram = core.run()
+        assert differing(page.canvas("scene"), scene) == (0, None)
+        assert differing(page.canvas("diagram"), diagram) == (0, None)
+        page.click_control("Button1")
+        run_for(page, 20)
+        # The server saw the page asked for once, and nothing after it.
+        assert asked() == ["GET /index.html HTTP/1.1"]
+        assert page.js("return performance.getEntriesByType('resource').map(e => e.name)") == []
+
+
+def test_from_a_web_server_without_console_error(page, tmp_path, request):
+    if page.engine == "firefox":
+        # Firefox asks a served page's origin for /favicon.ico unless the page names an icon;
+        # the page's own policy blocks that request and Firefox reports it as an error.
+        request.applymarker(pytest.mark.xfail(
+            strict=True, reason="the page names no icon: Firefox's /favicon.ico request is "
+                                "blocked by the page's policy and reported"))
+    with web_server(page, tmp_path) as (url, asked):
+        page.url = url
+        page.open()
+        page.click_control("Button1")
+        run_for(page, 20)
+        assert page.console_errors() == []
+
+
+@pytest.mark.parametrize("source", ["file", "server"])
+def test_no_request_but_the_page_itself(page, tmp_path, source):
+    page.need("requests", *(["file-requests"] if source == "file" else []))
+    with contextlib.ExitStack() as stack:
+        if source == "server":
+            page.url = stack.enter_context(web_server(page, tmp_path))[0]
+        page.requests()
+        page.open()
+        page.click_control("Button1")
+        run_for(page, 20)
+        page.click_control("Button4")
+        requests = page.requests()
+        # The page itself, and the core's WebAssembly decoded from the page's own data: URL.
+        assert [url for url in requests if not url.startswith("data:")] == [page.url], requests
+
+
+def test_from_file_without_storage_or_console_error(page):
     page.open()
     page.click_control("Button1")
     run_for(page, 20)
     page.click_control("Button4")
-    requests = []
-    for entry in page.driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            requests.append(message["params"]["request"]["url"])
-    # The page itself, and the core's WebAssembly decoded from the page's own data: URL.
-    files = [url for url in requests if url.startswith("file://")]
-    assert files == [page.url], requests
-    assert all(url.startswith(("file://", "data:")) for url in requests), requests
     resources = page.js("return performance.getEntriesByType('resource').map(e => e.name)")
     assert resources == []
     assert page.js("return [document.cookie, localStorage.length, sessionStorage.length]") == ["", 0, 0]
-    assert [e for e in page.driver.get_log("browser") if e["level"] == "SEVERE"] == []
+    assert page.console_errors() == []
 
 
 @pytest.mark.parametrize("width,height", [(508, 348), (1920, 1080), (400, 900)])
@@ -491,6 +533,7 @@ def test_the_window_scales_to_the_viewport(page, width, height):
 
 
 def test_pixels_stay_sharp_at_device_pixel_ratio_two(page, core):
+    page.need("ratio", "screenshot")
     page.viewport(WIDTH, HEIGHT, ratio=2)
     page.open()
     shot = page.screenshot()
@@ -506,6 +549,7 @@ def test_pixels_stay_sharp_at_device_pixel_ratio_two(page, core):
 def test_scaled_pixels_are_never_blended(page, core, ratio, factor):
     """Scaled by the device or by the viewport, every device pixel of the scene shows one of the
     scene's own pixels under it: single dots stay single dots, nothing is smoothed."""
+    page.need("screenshot", *(["ratio"] if ratio != 1 else []))
     page.viewport(round(WIDTH * factor), round(HEIGHT * factor), ratio=ratio)
     page.open()
     shot = page.screenshot().load()
@@ -527,7 +571,7 @@ def test_scaled_pixels_are_never_blended(page, core, ratio, factor):
     "HTMLCanvasElement.prototype.getContext = function () { return null; };",
 ], ids=["webassembly", "canvas"])
 def test_without_webassembly_or_canvas_one_german_sentence(page, missing):
-    script = page.cdp("Page.addScriptToEvaluateOnNewDocument", source=missing)
+    script = page.add_init_script(missing)
     try:
         page.open(ready=False)
         page.wait("return !document.getElementById('unsupported').hidden")
@@ -535,7 +579,7 @@ def test_without_webassembly_or_canvas_one_german_sentence(page, missing):
         assert "WebAssembly" in text and "Browser" in text and text.count(".") == 1
         assert page.js("return document.getElementById('window')") is None
     finally:
-        page.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+        page.remove_init_script(script)
 
 
 def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
@@ -544,17 +588,21 @@ def test_buttons_by_keyboard_and_the_focus_on_the_partner(page):
     run_for(page, 5)
     assert page.count("Button1:click") == 1
     page.js("document.getElementById('Button3').focus()")
-    page.cdp("Input.dispatchKeyEvent", type="keyDown", key=" ", code="Space", text=" ",
-             windowsVirtualKeyCode=32)
-    page.cdp("Input.dispatchKeyEvent", type="keyUp", key=" ", code="Space", windowsVirtualKeyCode=32)
+    page.key(" ", "Space", keycode=32)
     assert page.count("Button3:click") == 1
     # "Stop" hid itself with the focus: "Weiter", in its place, has it now.
     assert page.js("return document.activeElement.id") == "Button7"
-    # A held Return clicks once.
+
+
+def test_a_held_return_clicks_once(page):
+    page.need("key-repeat")
+    page.click_control("Button1")
+    run_for(page, 5)
+    page.click_control("Button3")
+    page.js("document.getElementById('Button7').focus()")
     for repeat in (False, True, True):
-        page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter",
-                 windowsVirtualKeyCode=13, autoRepeat=repeat)
-    page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter", windowsVirtualKeyCode=13)
+        page.key_down("Enter", "Enter", keycode=13, repeat=repeat)
+    page.key_up("Enter", "Enter", keycode=13)
     assert page.count("Button7:click") == 1
     assert page.js("return document.activeElement.id") == "Button3"
 
@@ -588,3 +636,30 @@ def test_track_bar_channel_click_steps_by_two_towards_the_pointer(page):
     # The page step and the end of the click: two notifications, each cleaning the picture.
     assert page.state("TrackBar1")["now"] == "5"
     assert page.count("TrackBar1:move") == 2
+
+
+def test_axe_sees_a_field_without_a_name(page):
+    # The accessibility checks rest on this helper: a field added without a name must be among
+    # what it reports, by its selector, and gone again once the field has a label.
+    page.js("const i = document.createElement('input'); i.id = 'nameless'; document.body.appendChild(i);")
+    found = page.axe({"runOnly": ["label"]})
+    assert [v["impact"] for v in found if "#nameless" in v["nodes"]] == ["critical"]
+    page.js("document.getElementById('nameless').setAttribute('aria-label', 'Feld')")
+    assert all("#nameless" not in v["nodes"] for v in page.axe({"runOnly": ["label"]}))
+
+
+@pytest.mark.parametrize("fault", [
+    "setTimeout(() => { throw new Error('Fehlerprobe'); }, 0);",
+    "Promise.reject(new Error('Fehlerprobe'));",
+], ids=["thrown", "rejected"])
+def test_an_error_in_the_page_reaches_the_tests(page, fault):
+    # The checks for no console error can fail only if an error is seen: one from a script of
+    # the page's own, as its code would make it (a driver's script may be reported muted).
+    page.js("const s = document.createElement('script'); s.textContent = arguments[0];"
+            "document.head.appendChild(s);", fault)
+    time.sleep(0.3)
+    errors = page.console_errors()
+    # WebKit tells a page from file:// no more of an error thrown in it than that there was one.
+    muted = page.engine == "webkit" and fault.startswith("setTimeout")
+    assert [e for e in errors if ("Script error." if muted else "Fehlerprobe") in e] != [], errors
+    assert page.console_errors() == [], "each error is reported once"
