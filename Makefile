@@ -143,7 +143,8 @@ web-test: wasm build
 	@$(MAKE) --no-print-directory --keep-going --output-sync=target -j $(words $(WEB_ENGINES)) \
 	  $(addprefix web-test-,$(WEB_ENGINES))
 
-web-test-%:
+# A static pattern: a phony target gets no implicit rule.
+$(addprefix web-test-,$(WEB_ENGINES)): web-test-%:
 	/usr/bin/python3 -m pytest -q -rsx -p no:cacheprovider tests/web --engines=$* \
 	  --html-file=$(abspath $(WASM_BUILD))/sternpendel.html \
 	  --core-dump=$(abspath $(BUILD))/tests/web/dump-surfaces
