@@ -100,8 +100,8 @@ CANNOT = {
     "firefox": {
         "clipboard-image": "Firefox's headless clipboard keeps text only: a picture is not read back",
         "file-requests": "Firefox reports no request for a page from file://",
-        "coarse-pointer": "Firefox takes a coarse pointer only from a preference, which puppeteer "
-                          "sets at the launch for every test, not for one",
+        "coarse-pointer": "puppeteer over WebDriver BiDi cannot make Firefox report a coarse pointer "
+                          "for one test: its preference for it is set at the launch, for all",
         "pinch": "puppeteer over WebDriver BiDi cannot zoom the page as a pinch does",
     },
     "chromium": {},
