@@ -88,6 +88,8 @@ CANNOT = {
     "webkit": {
         "ratio": "WebKitWebDriver cannot emulate a device pixel ratio",
         "touch": "WebKitWebDriver sends a touch pointer's actions as mouse events",
+        "coarse-pointer": "WebKitWebDriver cannot make the page see a touch screen's coarse pointer",
+        "pinch": "WebKitWebDriver cannot zoom the page as a pinch does",
         "screenshot": "WebKitWebDriver's screenshots hang with compositing off, which its web "
                       "process needs under Xvfb not to crash",
         "key-repeat": "WebKitWebDriver drops the second key-down of a held key",
@@ -98,6 +100,9 @@ CANNOT = {
     "firefox": {
         "clipboard-image": "Firefox's headless clipboard keeps text only: a picture is not read back",
         "file-requests": "Firefox reports no request for a page from file://",
+        "coarse-pointer": "puppeteer over WebDriver BiDi cannot make Firefox report a coarse pointer "
+                          "for one test: its preference for it is set at the launch, for all",
+        "pinch": "puppeteer over WebDriver BiDi cannot zoom the page as a pinch does",
     },
     "chromium": {},
 }

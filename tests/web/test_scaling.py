@@ -106,14 +106,27 @@ def test_a_run_keeps_the_pictures_area_averaged(page):
         assert_area_averaged(page, name, picture, rows or picture.size[1])
 
 
-@pytest.mark.parametrize("ratio", [1, 2])
-def test_just_above_a_whole_factor_pixel_for_pixel_and_centred(page, core, ratio):
-    """1024 x 768, a projector (or an iPad at ratio 2): a factor a little above 1 (or 2) is taken
-    at 1 (or 2) exactly."""
+def centred_at_the_whole_factor(page, ratio):
+    """1024 x 768, a projector (or an iPad at ratio 2): the window's box at a factor of 1 in CSS
+    pixels, centred."""
     show(page, 1024, 768, ratio)
     box = page.js("const r = document.getElementById('window').getBoundingClientRect();"
                   "return [r.left, r.top, r.width, r.height]")
     assert box == [(1024 - WIDTH) // 2, (768 - HEIGHT) // 2, WIDTH, HEIGHT]
+    return box
+
+
+@pytest.mark.parametrize("ratio", [1, 2])
+def test_just_above_a_whole_factor_the_window_is_centred_at_it(page, ratio):
+    centred_at_the_whole_factor(page, ratio)
+
+
+@pytest.mark.parametrize("ratio", [1, 2])
+def test_just_above_a_whole_factor_pixel_for_pixel_and_centred(page, core, ratio):
+    """A factor a little above 1 (or 2) is taken at 1 (or 2) exactly: the pictures shown are
+    the core's, each pixel a whole square of device pixels."""
+    page.need("screenshot")
+    box = centred_at_the_whole_factor(page, ratio)
     shot = page.screenshot()
     assert shot.size == (1024 * ratio, 768 * ratio)
     for name, (picture, rows) in (("Panel1", scene(page, core)), ("Image1", diagram(page, core))):

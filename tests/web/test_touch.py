@@ -10,8 +10,11 @@ from conftest import window_bounds
 
 
 def fingers(page, on):
-    """A touch screen (the browser then reports a coarse pointer), or a mouse."""
-    page.cdp("Emulation.setTouchEmulationEnabled", enabled=on, maxTouchPoints=5)
+    """A touch screen (the browser then reports a coarse pointer), or the mouse each test starts
+    with."""
+    if on:
+        page.need("coarse-pointer")
+        page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
     page.open()
     assert page.js("return matchMedia('(pointer: coarse)').matches") == on
 
@@ -58,21 +61,30 @@ CASES = {
 }
 
 
+def moved_by(page, on, case):
+    name, where, dx, _ = CASES[case]
+    fingers(page, on)
+    before = page.state(name)["position"]
+    press_or_drag(page, where(page), dx)
+    return page.state(name)["position"] - before
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_a_mouse_beside_a_bar_moves_nothing(page, case):
+    # A fine pointer keeps to the drawn edges.
+    assert moved_by(page, False, case) == 0
+
+
 @pytest.mark.parametrize("case", CASES)
 def test_a_finger_beside_a_bar_moves_it(page, case):
-    name, where, dx, change = CASES[case]
-    moved = []
-    for on in (False, True):
-        fingers(page, on)
-        before = page.state(name)["position"]
-        press_or_drag(page, where(page), dx)
-        moved.append(page.state(name)["position"] - before)
-    # A fine pointer keeps to the drawn edges; a drag moves the thumb by one position a pixel
-    # or so.
-    assert moved[0] == 0 and (moved[1] == change if dx == 0 else abs(moved[1] - change) <= 2), moved
+    _, _, dx, change = CASES[case]
+    moved = moved_by(page, True, case)
+    # A drag moves the thumb by one position a pixel or so.
+    assert moved == change if dx == 0 else abs(moved - change) <= 2, moved
 
 
 def test_fingers_move_nothing_of_the_window(page):
+    page.need("coarse-pointer", "screenshot")
     shown = []
     for on in (False, True):
         fingers(page, on)
@@ -89,6 +101,7 @@ def test_fingers_move_nothing_of_the_window(page):
 def test_a_pinch_leaves_the_window_whole_in_sight(page, zoom):
     """An iPad in landscape (1024 x 768 at ratio 2) zoomed in: the window refits itself into
     what is in sight, and back when the zoom goes."""
+    page.need("ratio", "pinch")
     page.viewport(1024, 768, ratio=2)
     page.open()
     whole = page.js("const r = document.getElementById('window').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]")
@@ -130,17 +143,28 @@ PLACES = {
 
 @pytest.mark.parametrize("place", PLACES)
 def test_a_sideways_swipe_is_the_pages(page, place):
-    """The browser would take a sideways swipe as going back a page and a pinch as a zoom: over
-    the window and the closing screen neither starts (touch-action), the page cancels the
-    finger's moves itself, and no overscroll carries over to the browser."""
-    fingers(page, True)
+    """The browser would take a sideways swipe as going back a page: the page cancels the
+    finger's moves itself and stays where it is."""
+    page.need("touch")
     x, y = PLACES[place](page)
-    page.js("window.swipes = [];"
-            "addEventListener('touchmove', (e) => swipes.push(e.defaultPrevented), { passive: false });")
+    page.js("window.swipes = []; window.swiped = false;"
+            "addEventListener('touchmove', (e) => swipes.push(e.defaultPrevented), { passive: false });"
+            "addEventListener('touchend', () => { swiped = true; });")
+    # Towards the side with room for it: a driver may refuse a finger outside the viewport.
+    way = 1 if x + 160 < page.js("return innerWidth") else -1
     for kind, dx in (("touchStart", 0), ("touchMove", 60), ("touchMove", 160), ("touchEnd", 160)):
-        page.cdp("Input.dispatchTouchEvent", type=kind,
-                 touchPoints=[] if kind == "touchEnd" else [{"x": x + dx, "y": y}])
+        page.finger(kind, x + way * dx, y)
+    # Firefox hands the touches to the page after its driver has answered.
+    page.wait("return swiped")
     assert page.js("return swipes") == [True, True]
+    assert page.js("return location.href") == page.url
+
+
+@pytest.mark.parametrize("place", PLACES)
+def test_the_browser_takes_no_gesture_over_the_window(page, place):
+    """Over the window and the closing screen neither a swipe nor a pinch starts the browser's
+    own going back or zoom (touch-action), and no overscroll carries over to the browser."""
+    x, y = PLACES[place](page)
     # What the browser may do with a finger there, through all the elements it lies over.
     allowed = page.js(
         "const out = [];"
@@ -150,4 +174,3 @@ def test_a_sideways_swipe_is_the_pages(page, place):
     assert allowed and all(a in ("none", "pan-y") for a in allowed), allowed
     assert page.js("return [getComputedStyle(document.documentElement).overscrollBehaviorX,"
                    " getComputedStyle(document.body).overscrollBehaviorX]") == ["none", "none"]
-    assert page.js("return location.href") == page.url
