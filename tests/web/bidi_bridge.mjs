@@ -58,6 +58,12 @@ const operations = {
   keyDown: (key) => page.keyboard.down(key).then(() => null),
   keyUp: (key) => page.keyboard.up(key).then(() => null),
   type: (text) => page.keyboard.type(text).then(() => null),
+  // Every finger puppeteer still counts lifted, then the context's keys and buttons released.
+  releaseInput: async () => {
+    while (page.touchscreen.touches.length > 0) await page.touchscreen.touchEnd();
+    await page.mouse.reset();
+    return null;
+  },
   touchStart: (x, y) => page.touchscreen.touchStart(x, y).then(() => null),
   touchMove: (x, y) => page.touchscreen.touchMove(x, y).then(() => null),
   touchEnd: () => page.touchscreen.touchEnd().then(() => null),

@@ -314,6 +314,11 @@ class Page:
     def key_up(self, key, code=None, keycode=0):
         raise NotImplementedError
 
+    def release_input(self):
+        """Every key, button and finger the driver holds down let go: a test that failed halfway
+        through a press leaves nothing held for the next."""
+        raise NotImplementedError
+
     def type(self, text):
         """Characters typed into the focused element."""
         raise NotImplementedError
@@ -362,6 +367,9 @@ class WebDriverPage(Page):
     def type(self, text):
         self.driver.switch_to.active_element.send_keys(text)
 
+    def release_input(self):
+        ActionBuilder(self.driver).clear_actions()
+
     @contextlib.contextmanager
     def new_tab(self):
         first = self.driver.current_window_handle
@@ -380,6 +388,21 @@ class ChromiumPage(WebDriverPage):
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
 
+    def release_input(self):
+        # The protocol's events leave no input state in the driver: what they pressed is kept
+        # with the session and let go by the protocol itself.
+        held = self.session.held
+        for key, (code, keycode) in list(held.keys.items())[::-1]:
+            self.cdp("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                     windowsVirtualKeyCode=keycode, modifiers=0)
+        if held.button is not None:
+            self.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=held.button[0],
+                     y=held.button[1], button="left", buttons=0, clickCount=1)
+        if held.finger:
+            self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        self.session.held = Held()
+        super().release_input()
+
     def reset(self):
         self.cdp("Emulation.clearDeviceMetricsOverride")
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
@@ -395,6 +418,8 @@ class ChromiumPage(WebDriverPage):
     def pointer(self, kind, x, y):
         self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                  buttons=1 if kind != "mouseReleased" else 0, clickCount=1)
+        if kind != "mouseMoved":
+            self.session.held.button = (x, y) if kind == "mousePressed" else None
 
     def wheel_at(self, x, y, delta_y):
         self.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
@@ -405,6 +430,7 @@ class ChromiumPage(WebDriverPage):
             self.touch = True
         self.cdp("Input.dispatchTouchEvent", type=kind,
                  touchPoints=[] if kind == "touchEnd" else [{"x": x, "y": y}])
+        self.session.held.finger = kind != "touchEnd"
 
     # The protocol's modifier bits: each event says which modifiers are held.
     MODIFIER_BITS = {"Alt": 1, "Control": 2, "Meta": 4, "Shift": 8}
@@ -413,12 +439,15 @@ class ChromiumPage(WebDriverPage):
         self.modifiers |= self.MODIFIER_BITS.get(key, 0)
         # A printable key goes down with its text, or the page would never see it typed.
         text = {"text": key} if len(key) == 1 else {}
+        code = code or ("Space" if key == " " else key)
+        self.session.held.keys[key] = (code, keycode)
         self.cdp("Input.dispatchKeyEvent", type="keyDown" if text else "rawKeyDown", key=key,
-                 code=code or ("Space" if key == " " else key), windowsVirtualKeyCode=keycode,
-                 autoRepeat=repeat, modifiers=self.modifiers, **text)
+                 code=code, windowsVirtualKeyCode=keycode, autoRepeat=repeat,
+                 modifiers=self.modifiers, **text)
 
     def key_up(self, key, code=None, keycode=0):
         self.modifiers &= ~self.MODIFIER_BITS.get(key, 0)
+        self.session.held.keys.pop(key, None)
         self.cdp("Input.dispatchKeyEvent", type="keyUp", key=key,
                  code=code or ("Space" if key == " " else key), windowsVirtualKeyCode=keycode,
                  modifiers=self.modifiers)
@@ -508,8 +537,13 @@ class WebKitPage(WebDriverPage):
         actions.perform()
 
     def key_down(self, key, code=None, keycode=0, repeat=False):
+        value = W3C_KEYS.get(key, key)
+        # A name WebDriver has no code point for is refused only after the driver counted the
+        # key as held, which then spoils every later key of the session.
+        if len(value) != 1:
+            raise ValueError(f"WebDriver has no key {key!r}")
         actions = self.actions()
-        actions.key_action.key_down(W3C_KEYS.get(key, key))
+        actions.key_action.key_down(value)
         actions.perform()
 
     def key_up(self, key, code=None, keycode=0):
@@ -598,6 +632,9 @@ class FirefoxPage(Page):
     def key_up(self, key, code=None, keycode=0):
         self.call("keyUp", key)
 
+    def release_input(self):
+        self.call("releaseInput")
+
     def type(self, text):
         self.call("type", text)
 
@@ -629,9 +666,17 @@ class FirefoxPage(Page):
             self.call("closePage")
 
 
+class Held:
+    """What Chromium's protocol pressed and has not let go: keys by name, the button's point."""
+
+    def __init__(self):
+        self.keys, self.button, self.finger = {}, None, False
+
+
 class SeleniumSession:
     def __init__(self, driver, folder, server=None, service=None):
         self.driver, self.folder, self.server, self.service = driver, folder, server, service
+        self.held = Held()
 
     def close(self):
         try:
@@ -738,6 +783,8 @@ def browser(engine, tmp_path_factory):
 def page(browser, request):
     url = pathlib.Path(request.config.getoption("--html-file")).resolve().as_uri()
     p = PAGES[browser.engine][1](browser, url)
+    # Whatever an earlier test left pressed, on the blank page it left behind.
+    p.release_input()
     p.reset()
     p.viewport()
     p.open()

@@ -476,13 +476,9 @@ def test_from_a_web_server(page, core, tmp_path):
         assert page.js("return performance.getEntriesByType('resource').map(e => e.name)") == []
 
 
-def test_from_a_web_server_without_console_error(page, tmp_path, request):
-    if page.engine == "firefox":
-        # Firefox asks a served page's origin for /favicon.ico unless the page names an icon;
-        # the page's own policy blocks that request and Firefox reports it as an error.
-        request.applymarker(pytest.mark.xfail(
-            strict=True, reason="the page names no icon: Firefox's /favicon.ico request is "
-                                "blocked by the page's policy and reported"))
+def test_from_a_web_server_without_console_error(page, tmp_path):
+    # Firefox would ask the origin for /favicon.ico, which the page's policy blocks with an
+    # error, were it not for the page's own icon.
     with web_server(page, tmp_path) as (url, asked):
         page.url = url
         page.open()
