@@ -94,10 +94,18 @@ CANNOT = {
         "requests": "WebKitWebDriver keeps no log of the page's requests",
         "clipboard-image": "WebKit lets a page read the clipboard only within a user's gesture, "
                            "which a script from its driver is not",
+        "wheel": "WebKit under its driver hands the page the first wheel action only; later ones "
+                 "come late, merged with the next, or not at all",
+        "right-button": "WebKitWebDriver lets go of the left button for the right one's release, so "
+                        "the page takes the right as held on",
+        "menu-key": "WebKitWebDriver has no code point for the context-menu key, and its Shift+F10 "
+                    "brings no contextmenu event",
     },
     "firefox": {
         "clipboard-image": "Firefox's headless clipboard keeps text only: a picture is not read back",
         "file-requests": "Firefox reports no request for a page from file://",
+        "menu-key": "puppeteer's keyboard over WebDriver BiDi knows no context-menu key, and its "
+                    "Shift+F10 brings no contextmenu event",
     },
     "chromium": {},
 }
@@ -132,7 +140,7 @@ W3C_KEYS = {"Enter": Keys.ENTER, "Tab": Keys.TAB, "Escape": Keys.ESCAPE, " ": Ke
             "ArrowLeft": Keys.ARROW_LEFT, "ArrowRight": Keys.ARROW_RIGHT, "ArrowUp": Keys.ARROW_UP,
             "ArrowDown": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END,
             "PageUp": Keys.PAGE_UP, "PageDown": Keys.PAGE_DOWN, "Backspace": Keys.BACKSPACE,
-            "Shift": Keys.SHIFT}
+            "Shift": Keys.SHIFT, "F10": Keys.F10}
 
 # Where the driver keeps no console, the page records its own errors from before its first script.
 ERROR_COLLECTOR = (
@@ -300,6 +308,10 @@ class Page:
     def finger(self, kind, x, y):
         raise NotImplementedError
 
+    def right_click_at(self, x, y):
+        """The right button pressed and released at viewport coordinates."""
+        raise NotImplementedError
+
     def wheel_at(self, x, y, delta_y):
         raise NotImplementedError
 
@@ -393,6 +405,11 @@ class ChromiumPage(WebDriverPage):
 
     def wheel_at(self, x, y, delta_y):
         self.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
+
+    def right_click_at(self, x, y):
+        for kind, buttons in (("mousePressed", 2), ("mouseReleased", 0)):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
+                     buttons=buttons, clickCount=1)
 
     def finger(self, kind, x, y):
         if not self.touch:
@@ -502,6 +519,13 @@ class WebKitPage(WebDriverPage):
         actions.wheel_action.scroll(round(x), round(y), 0, round(delta_y))
         actions.perform()
 
+    def right_click_at(self, x, y):
+        actions = self.actions()
+        actions.pointer_action.move_to_location(round(x), round(y))
+        actions.pointer_action.pointer_down(button=2)
+        actions.pointer_action.pointer_up(button=2)
+        actions.perform()
+
     def key_down(self, key, code=None, keycode=0, repeat=False):
         actions = self.actions()
         actions.key_action.key_down(W3C_KEYS.get(key, key))
@@ -579,6 +603,9 @@ class FirefoxPage(Page):
     def wheel_at(self, x, y, delta_y):
         self.call("mouseMove", x, y)
         self.call("wheel", delta_y)
+
+    def right_click_at(self, x, y):
+        self.call("rightClick", x, y)
 
     def finger(self, kind, x, y):
         if kind == "touchEnd":
