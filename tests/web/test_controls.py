@@ -348,7 +348,9 @@ def test_the_scroll_bars_parts_have_the_desktops_sizes_and_places(page):
 def test_the_scroll_bars_thumb_is_drawn_as_the_desktops(page):
     page.need("screenshot")
     page.click_control("RadioButton4")
-    # A dark frame round the thumb, the light trough beside it.
+    page.js("document.getElementById('ScrollBar4').focus()")
+    page.key("Home", keycode=36)
+    # A dark frame round the thumb at its first place, the light trough beside it.
     page.js("document.activeElement.blur()")
     picture = shot_of(page, "ScrollBar4")
     assert near(picture.getpixel((14, 5)), (0x6e, 0x6e, 0x6e)) and near(picture.getpixel((39, 5)), (0x6e,) * 3)
