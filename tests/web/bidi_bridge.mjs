@@ -54,6 +54,7 @@ const operations = {
   mouseMove: (x, y) => page.mouse.move(x, y).then(() => null),
   mouseDown: () => page.mouse.down({ button: 'left' }).then(() => null),
   mouseUp: () => page.mouse.up({ button: 'left' }).then(() => null),
+  rightClick: (x, y) => page.mouse.click(x, y, { button: 'right' }).then(() => null),
   wheel: (deltaY) => page.mouse.wheel({ deltaY }).then(() => null),
   keyDown: (key) => page.keyboard.down(key).then(() => null),
   keyUp: (key) => page.keyboard.up(key).then(() => null),

@@ -96,6 +96,12 @@ CANNOT = {
         "requests": "WebKitWebDriver keeps no log of the page's requests",
         "clipboard-image": "WebKit lets a page read the clipboard only within a user's gesture, "
                            "which a script from its driver is not",
+        "wheel": "WebKit under its driver hands the page the first wheel action only; later ones "
+                 "come late, merged with the next, or not at all",
+        "right-button": "WebKitWebDriver lets go of the left button for the right one's release, so "
+                        "the page takes the right as held on",
+        "menu-key": "WebKitWebDriver has no code point for the context-menu key, and its Shift+F10 "
+                    "brings no contextmenu event",
     },
     "firefox": {
         "clipboard-image": "Firefox's headless clipboard keeps text only: a picture is not read back",
@@ -103,6 +109,8 @@ CANNOT = {
         "coarse-pointer": "puppeteer over WebDriver BiDi cannot make Firefox report a coarse pointer "
                           "for one test: its preference for it is set at the launch, for all",
         "pinch": "puppeteer over WebDriver BiDi cannot zoom the page as a pinch does",
+        "menu-key": "puppeteer's keyboard over WebDriver BiDi knows no context-menu key, and its "
+                    "Shift+F10 brings no contextmenu event",
     },
     "chromium": {},
 }
@@ -137,7 +145,7 @@ W3C_KEYS = {"Enter": Keys.ENTER, "Tab": Keys.TAB, "Escape": Keys.ESCAPE, " ": Ke
             "ArrowLeft": Keys.ARROW_LEFT, "ArrowRight": Keys.ARROW_RIGHT, "ArrowUp": Keys.ARROW_UP,
             "ArrowDown": Keys.ARROW_DOWN, "Home": Keys.HOME, "End": Keys.END,
             "PageUp": Keys.PAGE_UP, "PageDown": Keys.PAGE_DOWN, "Backspace": Keys.BACKSPACE,
-            "Shift": Keys.SHIFT}
+            "Shift": Keys.SHIFT, "F10": Keys.F10}
 
 # Where the driver keeps no console, the page records its own errors from before its first script.
 ERROR_COLLECTOR = (
@@ -305,6 +313,10 @@ class Page:
     def finger(self, kind, x, y):
         raise NotImplementedError
 
+    def right_click_at(self, x, y):
+        """The right button pressed and released at viewport coordinates."""
+        raise NotImplementedError
+
     def wheel_at(self, x, y, delta_y):
         raise NotImplementedError
 
@@ -424,6 +436,11 @@ class ChromiumPage(WebDriverPage):
     def wheel_at(self, x, y, delta_y):
         self.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
 
+    def right_click_at(self, x, y):
+        for kind, buttons in (("mousePressed", 2), ("mouseReleased", 0)):
+            self.cdp("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="right",
+                     buttons=buttons, clickCount=1)
+
     def finger(self, kind, x, y):
         if not self.touch:
             self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
@@ -536,6 +553,13 @@ class WebKitPage(WebDriverPage):
         actions.wheel_action.scroll(round(x), round(y), 0, round(delta_y))
         actions.perform()
 
+    def right_click_at(self, x, y):
+        actions = self.actions()
+        actions.pointer_action.move_to_location(round(x), round(y))
+        actions.pointer_action.pointer_down(button=2)
+        actions.pointer_action.pointer_up(button=2)
+        actions.perform()
+
     def key_down(self, key, code=None, keycode=0, repeat=False):
         value = W3C_KEYS.get(key, key)
         # A name WebDriver has no code point for is refused only after the driver counted the
@@ -618,6 +642,9 @@ class FirefoxPage(Page):
     def wheel_at(self, x, y, delta_y):
         self.call("mouseMove", x, y)
         self.call("wheel", delta_y)
+
+    def right_click_at(self, x, y):
+        self.call("rightClick", x, y)
 
     def finger(self, kind, x, y):
         if kind == "touchEnd":

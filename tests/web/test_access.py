@@ -20,16 +20,7 @@ def axe(page):
     """axe-core's violations on the page as it stands: [(rule, impact, [targets])]."""
     if not AXE.exists():
         pytest.fail(f"{AXE} is missing: installed by scripts/install-deps.sh")
-    if not page.js("return typeof window.axe === 'object'"):
-        page.js(AXE.read_text(encoding="utf-8"))
-    page.driver.set_script_timeout(60)
-    found = page.driver.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        "window.axe.run(document, {resultTypes: ['violations']})"
-        "  .then((r) => done(JSON.stringify(r.violations.map((v) =>"
-        "    [v.id, v.impact, v.nodes.map((n) => n.target.join(' '))]))))"
-        "  .catch((e) => done(JSON.stringify([['axe failed', 'critical', [String(e)]]])));")
-    return [tuple(v) for v in json.loads(found)]
+    return [(v["id"], v["impact"], v["nodes"]) for v in page.axe()]
 
 
 def to_ende(page):
@@ -53,11 +44,45 @@ def test_no_serious_or_critical_finding(page, state):
     assert blocking == [], json.dumps(violations, ensure_ascii=False, indent=1)
 
 
-# --- the tree a screen reader walks, as Chromium builds it ---
+# --- the tree a screen reader walks ---
+
+# Where the engine's own tree is out of the driver's reach, axe-core computes it from the DOM by
+# the ARIA rules: each element's role and name, hidden subtrees left out, text nodes as the
+# reader's runs of text. Roles in Chromium's words, so that one table serves both.
+DOM_TREE = """
+const ax = window.axe, tree = [], chromium = {img: 'image'};
+let next = 0;
+ax.setup(document);
+try {
+  const visit = (node, parent) => {
+    if (node.nodeType === Node.TEXT_NODE) {
+      const text = node.textContent.replace(/\\s+/g, ' ').trim();
+      if (text) tree.push([++next, 'StaticText', text, parent]);
+      return;
+    }
+    if (node.nodeType !== Node.ELEMENT_NODE || !ax.commons.dom.isVisibleToScreenReaders(node)) return;
+    const role = ax.commons.aria.getRole(node);
+    const id = ++next;
+    tree.push([id, role && (chromium[role] || role),
+               role ? ax.commons.text.accessibleTextVirtual(ax.utils.getNodeFromTree(node)) : null,
+               parent]);
+    for (const child of node.childNodes) visit(child, id);
+  };
+  visit(document.documentElement, null);
+} finally { ax.teardown(); }
+return tree;
+"""
+
 
 def ax_tree(page):
     """The accessibility tree: {id: (role, name, parent id)}; the nodes a reader passes over
-    (the document's plain containers) keep only their place, with no role."""
+    (the document's plain containers) keep only their place, with no role. Chromium's own,
+    elsewhere axe-core's reading of the DOM."""
+    if page.engine != "chromium":
+        if not page.js("return typeof window.axe === 'object'"):
+            page.js(AXE.read_text(encoding="utf-8") + "\n;return null;")
+        # In the document's order, as a list: the drivers keep no object's order of keys.
+        return {key: (role, name, parent) for key, role, name, parent in page.js(DOM_TREE)}
     nodes = page.cdp("Accessibility.getFullAXTree")["nodes"]
     return {n["nodeId"]: (None if n.get("ignored") else n.get("role", {}).get("value"),
                           n.get("name", {}).get("value"), n.get("parentId"))

@@ -60,14 +60,14 @@ def test_the_wheel_steps_as_on_the_desktop(page, name, events, expected, moves):
 
 
 def test_a_wheel_notch_runs_the_handler_once(page, core):
+    page.need("wheel")
     page.click_control("Button1")
     page.wait("return (window.sternpendelTestHook.counts['Timer1:tick'] || 0) >= 20")
     page.click_control("Button3")
     ticks = page.count("Timer1:tick")
     # The browser's own wheel input this time, one notch up over each control.
     for name in ("ScrollBar1", "TrackBar1"):
-        x, y = page.to_view(*centre(name))
-        page.cdp("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=-120)
+        page.wheel(*centre(name), -120)
     page.wait("return document.getElementById('TrackBar1').getAttribute('aria-valuenow') === '1'")
     assert page.state("Edit1")["text"] == "89"
     scene, diagram = core.run("Button1", f"Timer1*{ticks}", "Button3", "ScrollBar1=89", "TrackBar1=1")
@@ -166,9 +166,24 @@ def test_down_on_ellipsenbahn_keeps_the_run(page):
 @pytest.mark.parametrize("locale,text", [("de-DE", "0,4"), ("en-US", "0.4"), ("de-CH", "0.4"),
                                          ("fr-FR", "0,4")])
 def test_the_decimal_separator_is_the_browsers_languages(page, locale, text):
-    agent, languages = page.js("return [navigator.userAgent, navigator.languages.join(',')]")
-    page.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=locale)
-    page.cdp("Emulation.setLocaleOverride", locale=locale)
+    if page.engine == "chromium":
+        agent, languages = page.js("return [navigator.userAgent, navigator.languages.join(',')]")
+        page.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=locale)
+        page.cdp("Emulation.setLocaleOverride", locale=locale)
+
+        def restore():
+            page.cdp("Emulation.setLocaleOverride")
+            page.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
+    else:
+        # The other drivers set no language once the browser runs: the page is told it by
+        # navigator's own properties, before its first script reads them.
+        handle = page.add_init_script(
+            "Object.defineProperty(Navigator.prototype, 'language', {get: () => %r});"
+            "Object.defineProperty(Navigator.prototype, 'languages', {get: () => [%r]});"
+            % (locale, locale))
+
+        def restore():
+            page.remove_init_script(handle)
     try:
         page.open()
         assert page.js("return navigator.language") == locale
@@ -178,15 +193,11 @@ def test_the_decimal_separator_is_the_browsers_languages(page, locale, text):
         page.key("ArrowRight", keycode=39)
         assert page.state("Edit3")["text"] == text.replace("4", "41")
     finally:
-        page.cdp("Emulation.setLocaleOverride")
-        page.cdp("Emulation.setUserAgentOverride", userAgent=agent, acceptLanguage=languages)
+        restore()
 
 
 def right_click(page, x, y):
-    vx, vy = page.to_view(x, y)
-    for kind, buttons in (("mousePressed", 2), ("mouseReleased", 0)):
-        page.cdp("Input.dispatchMouseEvent", type=kind, x=vx, y=vy, button="right",
-                 buttons=buttons, clickCount=1)
+    page.right_click_at(*page.to_view(x, y))
 
 
 def menu(page):
@@ -257,16 +268,13 @@ def test_the_scroll_bars_menu_does_what_the_desktops_does(page, core, bar, x, en
     assert differing(page.canvas("diagram"), diagram) == (0, None)
 
 
-def test_the_menu_by_mouse_escape_and_a_press_elsewhere(page):
+def test_the_menu_by_escape_and_its_keys(page):
     left, top, width, height = window_bounds("ScrollBar2")
     right_click(page, left + 100, top + height // 2)
     assert menu(page) is not None
     page.key("Escape", keycode=27)
     assert menu(page) is None and position(page, "ScrollBar2") == 10
     assert focused(page) == "ScrollBar2"
-    right_click(page, left + 100, top + height // 2)
-    page.click(*window_bounds("Image1")[:2])
-    assert menu(page) is None and position(page, "ScrollBar2") == 10
     # The desktop menu's keys: Up from none round to the last entry, Down on round to the
     # first, Tab as Down; Enter with none active makes the first active; Space does nothing.
     right_click(page, left + 100, top + height // 2)
@@ -280,15 +288,24 @@ def test_the_menu_by_mouse_escape_and_a_press_elsewhere(page):
     assert [e[0] for e in menu(page) if e and e[2]] == ["Hierher scrollen"]
     page.key("Escape", keycode=27)
     assert position(page, "ScrollBar2") == 10
+
+
+def test_the_menu_by_a_press_elsewhere_and_a_click_on_an_entry(page):
+    # A left press right after the right button's release.
+    page.need("right-button")
+    left, top, width, height = window_bounds("ScrollBar2")
+    right_click(page, left + 100, top + height // 2)
+    assert menu(page) is not None
+    page.click(*window_bounds("Image1")[:2])
+    assert menu(page) is None and position(page, "ScrollBar2") == 10
     # A click on an entry chooses it.
     right_click(page, left + 100, top + height // 2)
     box = page.js(
         "const e = [...document.querySelectorAll('[role=menuitem]')].find("
         "  (i) => i.textContent === 'Rechter Rand'); const r = e.getBoundingClientRect();"
         "return [r.left + r.width / 2, r.top + r.height / 2];")
-    for kind, buttons in (("mouseMoved", 0), ("mousePressed", 1), ("mouseReleased", 0)):
-        page.cdp("Input.dispatchMouseEvent", type=kind, x=box[0], y=box[1], button="left",
-                 buttons=buttons, clickCount=1)
+    for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+        page.pointer(kind, *box)
     assert menu(page) is None
     assert position(page, "ScrollBar2") == 100 and page.count("ScrollBar2:move") == 1
 
@@ -326,7 +343,14 @@ def test_the_scroll_bars_parts_have_the_desktops_sizes_and_places(page):
             "  return [r.left - bar.left, r.width]; });", bar)
         width = window_bounds(bar)[2]
         assert parts == [[0, 14], [width - 14, 14], [left, 26]], (bar, steps)
-    # Drawn as the desktop draws them: a dark frame round the thumb, the light trough beside it.
+
+
+def test_the_scroll_bars_thumb_is_drawn_as_the_desktops(page):
+    page.need("screenshot")
+    page.click_control("RadioButton4")
+    page.js("document.getElementById('ScrollBar4').focus()")
+    page.key("Home", keycode=36)
+    # A dark frame round the thumb at its first place, the light trough beside it.
     page.js("document.activeElement.blur()")
     picture = shot_of(page, "ScrollBar4")
     assert near(picture.getpixel((14, 5)), (0x6e, 0x6e, 0x6e)) and near(picture.getpixel((39, 5)), (0x6e,) * 3)
@@ -339,6 +363,7 @@ TRACK_CASES = [(1, (2, 17)), (2, (21, 36)), (3, (39, 54)), (4, (58, 73)), (5, (7
 
 
 def test_the_track_bar_is_drawn_as_the_desktops(page):
+    page.need("screenshot")
     page.js("document.getElementById('TrackBar1').focus()")
     page.key("Home", keycode=36)
     for position_, (first, last) in TRACK_CASES:
@@ -358,6 +383,7 @@ def test_the_track_bar_is_drawn_as_the_desktops(page):
 
 
 def test_radio_buttons_have_the_desktops_dark_dot(page):
+    page.need("screenshot")
     page.js("document.activeElement.blur()")
     for name, dot in (("RadioButton2", True), ("RadioButton1", False), ("RadioButton3", True),
                       ("RadioButton4", False)):
@@ -371,15 +397,15 @@ def test_radio_buttons_have_the_desktops_dark_dot(page):
 
 
 def test_a_finger_held_on_an_arrow_opens_no_menu(page):
-    page.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.need("touch")
     left, top, width, height = window_bounds("ScrollBar2")
     vx, vy = page.to_view(left + width - 3, top + height // 2)
-    page.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": vx, "y": vy}])
+    page.finger("touchStart", vx, vy)
     # What the browser sends when a finger rests: the menu's event, over the same place.
     page.js("document.getElementById('ScrollBar2').dispatchEvent(new MouseEvent('contextmenu',"
             " {bubbles: true, cancelable: true, clientX: arguments[0], clientY: arguments[1]}))", vx, vy)
     assert menu(page) is None
-    page.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    page.finger("touchEnd", vx, vy)
     assert position(page, "ScrollBar2") > 10  # the arrow did its step
     # With the mouse the same event brings the menu.
     page.js("document.getElementById('ScrollBar2').dispatchEvent(new MouseEvent('contextmenu',"
@@ -387,9 +413,12 @@ def test_a_finger_held_on_an_arrow_opens_no_menu(page):
     assert menu(page) is not None
 
 
-def test_the_menu_key_opens_the_menu_of_the_focused_bar_at_its_middle(page):
+@pytest.mark.parametrize("key,keycode,shift", [("ContextMenu", 93, False), ("F10", 121, True)])
+def test_the_menu_key_opens_the_menu_of_the_focused_bar_at_its_middle(page, key, keycode, shift):
+    # The browser's own contextmenu event after the key, which the drivers' keys lack.
+    page.need("menu-key")
     page.js("document.getElementById('ScrollBar1').focus()")
-    page.key("ContextMenu", keycode=93)
+    page.key(key, keycode=keycode, shift=shift)
     assert [e and e[0] for e in menu(page)] == ENTRIES
     page.key("Enter", keycode=13)  # the first entry active
     page.key("Enter", keycode=13)
