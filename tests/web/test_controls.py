@@ -197,6 +197,9 @@ def test_the_decimal_separator_is_the_browsers_languages(page, locale, text):
 
 
 def right_click(page, x, y):
+    # WebKit's driver lets the left button go instead of the right one; the engine then takes
+    # the right one as held for the rest of the session, and no later left press arrives.
+    page.need("right-button")
     page.right_click_at(*page.to_view(x, y))
 
 
@@ -220,6 +223,9 @@ def test_no_browser_menu_over_the_window(page):
         "  new MouseEvent('contextmenu', {bubbles: true, cancelable: true}));"
         "return out;")
     assert all(prevented.values()), [n for n, p in prevented.items() if not p]
+
+
+def test_a_right_click_off_the_scroll_bars_brings_no_menu(page):
     # Only a scroll bar brings a menu of its own.
     page.js("document.querySelectorAll('[role=menu]').forEach((m) => m.remove())")
     right_click(page, *window_bounds("Button1")[:2])
