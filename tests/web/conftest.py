@@ -382,10 +382,12 @@ class WebDriverPage(Page):
     def release_input(self):
         ActionBuilder(self.driver).clear_actions()
 
+    second_page = "tab"
+
     @contextlib.contextmanager
     def new_tab(self):
         first = self.driver.current_window_handle
-        self.driver.switch_to.new_window("tab")
+        self.driver.switch_to.new_window(self.second_page)
         try:
             yield
         finally:
@@ -597,18 +599,9 @@ class WebKitPage(WebDriverPage):
     def allow_clipboard(self):
         pass  # writing needs no grant; reading it back is what WebKit refuses
 
-    @contextlib.contextmanager
-    def new_tab(self):
-        # A tab of MiniBrowser's behind the shown one never paints, so its animation frames never
-        # come: the second page gets a window of its own.
-        first = self.driver.current_window_handle
-        self.driver.switch_to.new_window("window")
-        try:
-            yield
-        finally:
-            self.driver.get("about:blank")
-            self.driver.close()
-            self.driver.switch_to.window(first)
+    # A tab of MiniBrowser's behind the shown one never paints, so its animation frames never
+    # come: the second page gets a window of its own.
+    second_page = "window"
 
 
 class FirefoxPage(Page):
