@@ -4,7 +4,7 @@
 // dragged thumb passes every position on the way. Its parts have the desktop's sizes: arrows
 // 14 pixels wide, a thumb of at least 26, placed by the desktop's arithmetic.
 import { showContextMenu } from './context_menu.js';
-import { WheelSteps, clampTo, holdRepeat, localPoint, pixelOfPosition, positionOfPixel, px, rangeElement, wheelTurn } from './widget.js';
+import { WheelSteps, clampTo, holdRepeat, localPoint, part, pixelOfPosition, positionOfPixel, px, rangeElement, wheelTurn } from './widget.js';
 
 const SCROLL_ARROW = 14;
 const SCROLL_THUMB_MIN = 26;
@@ -18,13 +18,9 @@ const SCROLL_KEYS = {
 // ran a handler for it.
 export function makeScrollBar(entry, m, input) {
   const bar = rangeElement(entry, 'scrollbar', 'scrollbar', 'horizontal');
-  if (entry.accessibleName) bar.setAttribute('aria-label', entry.accessibleName);
-  const down = document.createElement('div');
-  down.className = 'arrow down';
-  const up = document.createElement('div');
-  up.className = 'arrow up';
-  const thumb = document.createElement('div');
-  thumb.className = 'thumb';
+  const down = part('arrow down');
+  const up = part('arrow up');
+  const thumb = part('thumb');
   bar.append(down, up, thumb);
   const arrow = SCROLL_ARROW;
   const trough = entry.width - 2 * arrow;

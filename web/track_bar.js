@@ -2,7 +2,7 @@
 // The vertical track bar: groove, ticks and thumb drawn in HTML, moved by pointer, touch and
 // keys and the wheel. It notifies the core of every step and again at the end of a click, a
 // drag or a key, also where the position stays; a notch of the wheel is one notification.
-import { WheelSteps, clampTo, holdRepeat, localPoint, pixelOfPosition, px, rangeElement, wheelTurn } from './widget.js';
+import { WheelSteps, clampTo, holdRepeat, localPoint, part, pixelOfPosition, px, rangeElement, wheelTurn } from './widget.js';
 
 const TRACK_THUMB = 20; // the thumb, along its groove
 const TRACK_PAGE = 2;
@@ -18,15 +18,10 @@ const NAVIGATION = [...Object.keys(TRACK_KEYS), 'Home', 'End'];
 // ran a handler for it.
 export function makeTrackBar(entry, m, input) {
   const track = rangeElement(entry, 'trackbar', 'slider', 'vertical');
-  track.setAttribute('aria-label', entry.accessibleName);
-  const groove = document.createElement('div');
-  groove.className = 'groove';
-  const fill = document.createElement('div');
-  fill.className = 'fill';
-  const thumb = document.createElement('div');
-  thumb.className = 'thumb';
-  const focusFrame = document.createElement('div');
-  focusFrame.className = 'focus';
+  const groove = part('groove');
+  const fill = part('fill');
+  const thumb = part('thumb');
+  const focusFrame = part('focus');
   // The desktop style's places: the groove and the thumb centred on column 10, so that the
   // left columns that the panel cuts off take the thumb's left edge; ticks at column 25, each
   // level with the thumb's middle at its position.
@@ -48,8 +43,7 @@ export function makeTrackBar(entry, m, input) {
   focusFrame.style.left = px(hidden);
   track.append(groove, fill);
   for (let p = entry.minimum; p <= entry.maximum; ++p) {
-    const tick = document.createElement('div');
-    tick.className = 'tick';
+    const tick = part('tick');
     tick.style.left = px(TRACK_TICKS);
     tick.style.top = px(TRACK_THUMB / 2 + thumbTop(p));
     track.append(tick);

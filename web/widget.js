@@ -35,6 +35,14 @@ export function rangeElement(entry, className, role, orientation) {
   element.setAttribute('aria-orientation', orientation);
   element.setAttribute('aria-valuemin', entry.minimum);
   element.setAttribute('aria-valuemax', entry.maximum);
+  if (entry.accessibleName) element.setAttribute('aria-label', entry.accessibleName);
+  return element;
+}
+
+// One drawn part of a control, styled by its class.
+export function part(className) {
+  const element = document.createElement('div');
+  element.className = className;
   return element;
 }
 
