@@ -15,11 +15,10 @@ its repetitions, side by side with what it is compared with in the same run:
 - the periastron thumb dragged from end to end in about a second by mouse input: the page's
   longest task and how far the thumb trails the pointer.
 The page's figures come through its test hook. With --engine webkit (MiniBrowser through
-WebKitWebDriver, on a display, e.g. under xvfb-run with WEBKIT_DISABLE_COMPOSITING_MODE=1) only
+WebKitWebDriver, in a display of its own as the browser tests run it) only
 the orbit's figures, which need nothing of Chromium's own protocol."""
 import argparse
 import base64
-import glob
 import json
 import os
 import pathlib
@@ -36,10 +35,8 @@ import urllib.request
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "web"))
 
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
 
-from conftest import Page, layout  # noqa: E402
+from conftest import ChromiumPage, WebKitPage, layout, start_chromium, start_webkit  # noqa: E402
 
 BARS = ("ScrollBar1", "ScrollBar2", "ScrollBar3", "ScrollBar4")
 ELLIPSE_RUNNING = ("RadioButton4", "Button1")  # the ellipse chosen, then started
@@ -315,21 +312,13 @@ def main():
     if not pathlib.Path(args.core_dump).exists():
         raise SystemExit(f"{args.core_dump} is missing: made by make build")
 
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--disable-gpu", "--window-size=1200,900",
-                     "--force-device-scale-factor=1", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync"):
-        options.add_argument(argument)
-    # Chromium refuses to start its sandbox as root; only there is it turned off.
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    folder = tempfile.TemporaryDirectory()
+    session = start_chromium(pathlib.Path(folder.name))
+    driver = session.driver
     driver.set_script_timeout(600)
     try:
-        page = Page(driver, html.as_uri())
+        page = ChromiumPage(session, html.as_uri())
         page.viewport(*size)
-        folder = tempfile.TemporaryDirectory()
         blank = blank_page(html.stat().st_size, folder.name)
         progress("first drawn scenes")
         ours, theirs = first_scenes(driver, page, blank, args.loads)
@@ -340,7 +329,7 @@ def main():
         progress("the periastron thumb dragged")
         drag = real_drag(page, "ScrollBar4", 1.0, 60)
     finally:
-        driver.quit()
+        session.close()
     progress("the same moves natively")
     native = native_handlers(args.core_dump, args.repeats)
 
@@ -387,18 +376,17 @@ def orbit_report(ticks, batches, rates, puts, run_seconds):
 
 
 def webkit_orbit(html, size, args):
-    options = webdriver.WebKitGTKOptions()
-    options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser")[0]
-    options.add_argument("--automation")
-    driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options)
+    folder = tempfile.TemporaryDirectory()
+    session = start_webkit(pathlib.Path(folder.name))
     try:
-        driver.set_window_size(*size)
-        page = Page(driver, html.as_uri())
+        page = WebKitPage(session, html.as_uri())
+        page.viewport(*size)
         figures = orbit_ticks(page, args.run_seconds, max(args.loads // 3, 1))
         viewport = page.js("return innerWidth + 'x' + innerHeight")
-        driver.get("about:blank")
+        session.driver.get("about:blank")
     finally:
-        driver.quit()
+        session.close()
+        folder.cleanup()
     print(f"engine: webkit, viewport {viewport}")
     orbit_report(*figures, args.run_seconds)
 
