@@ -30,6 +30,27 @@ inline int RoundPixel(Extended value) {
 #endif
 }
 
+// Where a value computed in doubles lies farther than its error bound from a half, it rounds
+// to the same whole pixel as the extended value it stands for; with the extended type in
+// software that spares most of a dot's arithmetic. False where a half is within reach, or the
+// value is out of range: the extended value decides there.
+bool PlainRound(double value, double error, int& rounded) {
+    if (!(std::abs(value) < 0x1p30)) {
+        return false;
+    }
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (std::abs(fraction - 0.5) <= error) {
+        return false;
+    }
+    rounded = static_cast<int>(below) + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+// Four times the bound on a double's departure from the extended result, relative to the sum
+// of the magnitudes that enter it: a few roundings of 2^-53 each.
+constexpr double PlainError = 0x1p-48;
+
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
     const Extended u = d / EyeDistance + 1;
     return {RoundPixel(h / u + SceneCentre.X), RoundPixel(SceneCentre.Y - z1 / u)};
@@ -132,7 +153,8 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
 } // namespace
 
 TProjection::TProjection(const orbit::TOrbitState& state)
-    : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)) {}
+    : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)),
+      ViewSin(static_cast<double>(View.Sin)), ViewCos(static_cast<double>(View.Cos)) {}
 
 TProjection::TTilted TProjection::Tilt(double y, double z) const {
     const Extended si = Inclination.Sin;
@@ -140,7 +162,35 @@ TProjection::TTilted TProjection::Tilt(double y, double z) const {
     return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};
 }
 
+bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
+    const double magnitude = std::abs(x) + std::abs(tilted.Y1);
+    const double across = x * ViewCos - tilted.Y1 * ViewSin;
+    const double along = x * ViewSin + tilted.Y1 * ViewCos;
+    int h = 0;
+    int d = 0;
+    if (!PlainRound(across, PlainError * (magnitude + std::abs(across)), h) ||
+        !PlainRound(along, PlainError * (magnitude + std::abs(along)), d)) {
+        return false;
+    }
+    const double u = d / double(EyeDistance) + 1;
+    const double left = h / u;
+    const double down = tilted.Z1 / u;
+    const double column = left + SceneCentre.X;
+    const double row = SceneCentre.Y - down;
+    return PlainRound(column, PlainError * (std::abs(left) + std::abs(column)), point.X) &&
+           PlainRound(row, PlainError * (std::abs(down) + std::abs(row)), point.Y);
+}
+
 TPoint TProjection::Turn(double x, TTilted tilted) const {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    if (TPoint point; TurnInDoubles(x, tilted, point)) {
+        return point;
+    }
+#endif
+    return TurnExtended(x, tilted);
+}
+
+TPoint TProjection::TurnExtended(double x, TTilted tilted) const {
     const Extended sv = View.Sin;
     const Extended cv = View.Cos;
     // Horizontal offset and depth move in whole pixels; the height does not.

@@ -34,9 +34,16 @@ public:
     TTilted Tilt(double y, double z) const;
     TPoint Turn(double x, TTilted tilted) const;
 
+    // The turn's two ways: all in the extended type; and in doubles, which fails where it
+    // cannot be sure of the same pixel (it then leaves `point` unspecified).
+    TPoint TurnExtended(double x, TTilted tilted) const;
+    bool TurnInDoubles(double x, TTilted tilted, TPoint& point) const;
+
 private:
     orbit::TSinCos Inclination;
     orbit::TSinCos View;
+    double ViewSin;
+    double ViewCos;
 };
 
 // The integer screen point of a model point, under the current inclination and view angle.

@@ -157,6 +157,51 @@ TEST_CASE(projectionMatchesOracle) {
     CHECK(checked > 50000);
 }
 
+// The turn in doubles either gives the extended turn's pixel or declines; it declines at the
+// halves, where only the extended value can tell, and on hardly any of the path's dots.
+TEST_CASE(turnInDoublesAgreesOrDeclines) {
+    const double views[] = {0.0, oracle::SideView, 0.3, 0.785398163397448, 1.2};
+    TRandom random(20261221);
+    std::size_t tried = 0;
+    std::size_t declined = 0;
+    for (int inclination = -90; inclination <= 90; inclination += 15) {
+        for (const double view : views) {
+            const TOrbitState s = StateAt(inclination, view, 37, 55, 100);
+            const core::TProjection projection(s);
+            const core::TOrbitPathPoints& points = core::PathPoints(s, OrbitKind::Ellipse);
+            for (std::size_t k = 0; k < points.X.size(); ++k) {
+                const double z = k % 2 == 0 ? 0.0 : random.Next() * 200 - 100;
+                const core::TProjection::TTilted tilted = projection.Tilt(points.Y[k], z);
+                const TPoint exact = projection.TurnExtended(points.X[k], tilted);
+                TPoint quick;
+                if (!projection.TurnInDoubles(points.X[k], tilted, quick)) {
+                    ++declined;
+                } else {
+                    REQUIRE_MSG(quick == exact, "i=" << inclination << " v=" << view << " dot " << k
+                                                     << ": " << quick << " instead of " << exact);
+                }
+                ++tried;
+            }
+        }
+    }
+    CHECK_MSG(declined * 1000 < tried, declined << " of " << tried << " dots declined");
+
+    // Offsets, depths and heights that are halves in the front view: each declined, or the
+    // extended turn's pixel (halves to the even neighbour).
+    const core::TProjection front(StateAt(0, 0.0));
+    const double halves[][3] = {{2.5, 0, 0},   {-2.5, 0, 0},  {0, 0, 1.5}, {0, 0, -0.5},
+                                {0, 0.5, 0},   {0, -1.5, 10}, {7.5, 3.5, 2.5}};
+    for (const auto& [x, y, z] : halves) {
+        const core::TProjection::TTilted tilted = front.Tilt(y, z);
+        TPoint quick;
+        if (front.TurnInDoubles(x, tilted, quick)) {
+            CHECK_MSG(quick == front.TurnExtended(x, tilted), "(" << x << ", " << y << ", " << z << ")");
+        }
+    }
+    TPoint quick;
+    CHECK(!front.TurnInDoubles(2.5, front.Tilt(0, 0), quick));
+}
+
 // --- the discs ---
 
 TEST_CASE(placementAtStartUp) {
