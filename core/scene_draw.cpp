@@ -51,6 +51,50 @@ bool PlainRound(double value, double error, int& rounded) {
 // of the magnitudes that enter it: a few roundings of 2^-53 each.
 constexpr double PlainError = 0x1p-48;
 
+// A double split in halves of 26 bits, whose products are exact (Veltkamp).
+struct THalves {
+    double High;
+    double Low;
+};
+THalves Halves(double value) {
+    const double scaled = 134217729.0 * value; // 2^27 + 1
+    const double high = scaled - (scaled - value);
+    return {high, value - high};
+}
+
+// An extended value as the sum of two doubles, exactly: its 64 bits do not fit in one.
+TSplitExtended Split(Extended value) {
+    const double high = static_cast<double>(value);
+    return {high, static_cast<double>(value - high)};
+}
+
+// The extended product of a and y rounded to a double, as the extended arithmetic gives it,
+// from doubles: the product is known to about 2^-105 of itself, and the two roundings give
+// one result unless it lies near a half of the double's last place. False there (and for
+// zero, a power of two or a value out of the normal range): the extended product decides.
+bool ProductToDouble(const TSplitExtended& a, double y, double& product) {
+    const double main = a.High * y;
+    const THalves ah = Halves(a.High);
+    const THalves yh = Halves(y);
+    const double error =
+        ((ah.High * yh.High - main) + ah.High * yh.Low + ah.Low * yh.High) + ah.Low * yh.Low;
+    const double tail = error + a.Low * y;
+    const double rounded = main + tail;
+    const double remainder = tail - (rounded - main);
+    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, rounded);
+    const int exponent = int((bits >> 52) & 0x7ff);
+    if (exponent <= 53 || exponent == 0x7ff || (bits & 0xfffffffffffffu) == 0) {
+        return false;
+    }
+    // The extended rounding moves the product by at most 2^-12 of the double's last place.
+    const double last = __builtin_bit_cast(double, std::uint64_t(exponent - 52) << 52);
+    if (std::abs(std::abs(remainder) - last / 2) <= last * 0x1p-9) {
+        return false;
+    }
+    product = rounded;
+    return true;
+}
+
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
     const Extended u = d / EyeDistance + 1;
     return {RoundPixel(h / u + SceneCentre.X), RoundPixel(SceneCentre.Y - z1 / u)};
@@ -154,9 +198,25 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
 
 TProjection::TProjection(const orbit::TOrbitState& state)
     : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)),
-      ViewSin(static_cast<double>(View.Sin)), ViewCos(static_cast<double>(View.Cos)) {}
+      ViewSin(static_cast<double>(View.Sin)), ViewCos(static_cast<double>(View.Cos)),
+      InclinationSin(Split(Inclination.Sin)), InclinationCos(Split(Inclination.Cos)) {}
+
+bool TProjection::TiltInDoubles(double y, double z, TTilted& tilted) const {
+    // In the orbital plane the other product is a zero, which leaves a non-zero product as it is.
+    return z == 0 && y != 0 && ProductToDouble(InclinationCos, y, tilted.Y1) &&
+           ProductToDouble(InclinationSin, y, tilted.Z1);
+}
 
 TProjection::TTilted TProjection::Tilt(double y, double z) const {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    if (TTilted tilted; TiltInDoubles(y, z, tilted)) {
+        return tilted;
+    }
+#endif
+    return TiltExtended(y, z);
+}
+
+TProjection::TTilted TProjection::TiltExtended(double y, double z) const {
     const Extended si = Inclination.Sin;
     const Extended ci = Inclination.Cos;
     return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};

@@ -19,6 +19,12 @@ inline constexpr TColour MarkColour = Rgb(0, 0, 255);      // blue
 inline constexpr TRect MarkBounds{SceneCentre.X - 3, SceneCentre.Y - 3, 6, 6};
 inline constexpr int MarkWidth = 2;
 
+// An extended value as the sum of two doubles.
+struct TSplitExtended {
+    double High;
+    double Low;
+};
+
 // The rotations of the current inclination and view angle, for projecting many points.
 class TProjection {
 public:
@@ -34,8 +40,11 @@ public:
     TTilted Tilt(double y, double z) const;
     TPoint Turn(double x, TTilted tilted) const;
 
-    // The turn's two ways: all in the extended type; and in doubles, which fails where it
-    // cannot be sure of the same pixel (it then leaves `point` unspecified).
+    // Each step's two ways: all in the extended type; and in doubles, which fails where it
+    // cannot be sure of the same result (it then leaves its output unspecified). The tilt in
+    // doubles takes points of the orbital plane only (z = 0).
+    TTilted TiltExtended(double y, double z) const;
+    bool TiltInDoubles(double y, double z, TTilted& tilted) const;
     TPoint TurnExtended(double x, TTilted tilted) const;
     bool TurnInDoubles(double x, TTilted tilted, TPoint& point) const;
 
@@ -44,6 +53,8 @@ private:
     orbit::TSinCos View;
     double ViewSin;
     double ViewCos;
+    TSplitExtended InclinationSin;
+    TSplitExtended InclinationCos;
 };
 
 // The integer screen point of a model point, under the current inclination and view angle.

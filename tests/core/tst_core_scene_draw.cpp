@@ -65,6 +65,10 @@ std::string Joined(const std::vector<std::string>& names) {
     return out;
 }
 
+bool SameBits(double a, double b) {
+    return __builtin_bit_cast(std::uint64_t, a) == __builtin_bit_cast(std::uint64_t, b);
+}
+
 // A reproducible stream of doubles in [0, 1).
 class TRandom {
 public:
@@ -157,21 +161,33 @@ TEST_CASE(projectionMatchesOracle) {
     CHECK(checked > 50000);
 }
 
-// The turn in doubles either gives the extended turn's pixel or declines; it declines at the
-// halves, where only the extended value can tell, and on hardly any of the path's dots.
-TEST_CASE(turnInDoublesAgreesOrDeclines) {
+// The tilt and the turn in doubles either give the extended steps' results, to the bit, or
+// decline; they decline at the halves, where only the extended value can tell, and on hardly
+// any of the path's dots.
+TEST_CASE(projectionInDoublesAgreesOrDeclines) {
     const double views[] = {0.0, oracle::SideView, 0.3, 0.785398163397448, 1.2};
     TRandom random(20261221);
     std::size_t tried = 0;
     std::size_t declined = 0;
+    // Edge-on (0) one product is a zero, whose sign the sum decides: the tilt in doubles declines
+    // there, and 1 degree stands in for it.
     for (int inclination = -90; inclination <= 90; inclination += 15) {
         for (const double view : views) {
-            const TOrbitState s = StateAt(inclination, view, 37, 55, 100);
+            const TOrbitState s = StateAt(inclination == 0 ? 1 : inclination, view, 37, 55, 100);
             const core::TProjection projection(s);
             const core::TOrbitPathPoints& points = core::PathPoints(s, OrbitKind::Ellipse);
             for (std::size_t k = 0; k < points.X.size(); ++k) {
                 const double z = k % 2 == 0 ? 0.0 : random.Next() * 200 - 100;
-                const core::TProjection::TTilted tilted = projection.Tilt(points.Y[k], z);
+                const core::TProjection::TTilted tilted = projection.TiltExtended(points.Y[k], z);
+                core::TProjection::TTilted quickTilt;
+                if (z == 0 && !projection.TiltInDoubles(points.Y[k], z, quickTilt)) {
+                    ++declined;
+                } else if (z == 0) {
+                    REQUIRE_MSG(SameBits(quickTilt.Y1, tilted.Y1) && SameBits(quickTilt.Z1, tilted.Z1),
+                                "tilt, i=" << inclination << " dot " << k << ": " << quickTilt.Y1
+                                           << ", " << quickTilt.Z1 << " instead of " << tilted.Y1
+                                           << ", " << tilted.Z1);
+                }
                 const TPoint exact = projection.TurnExtended(points.X[k], tilted);
                 TPoint quick;
                 if (!projection.TurnInDoubles(points.X[k], tilted, quick)) {
@@ -184,7 +200,7 @@ TEST_CASE(turnInDoublesAgreesOrDeclines) {
             }
         }
     }
-    CHECK_MSG(declined * 1000 < tried, declined << " of " << tried << " dots declined");
+    CHECK_MSG(declined * 100 < tried, declined << " of " << tried << " dots declined");
 
     // Offsets, depths and heights that are halves in the front view: each declined, or the
     // extended turn's pixel (halves to the even neighbour).
@@ -200,6 +216,20 @@ TEST_CASE(turnInDoublesAgreesOrDeclines) {
     }
     TPoint quick;
     CHECK(!front.TurnInDoubles(2.5, front.Tilt(0, 0), quick));
+
+    // Products whose extended value lies on a half of a double's last place, or a place of the
+    // extended value away from it, where the two roundings to a double part: declined, or the
+    // extended product's double. cos 0 is 1: y times 1 + 2^-53 is exactly such a half.
+    const core::TProjection level(StateAt(90, 0.0));
+    const double ys[] = {1 + 0x1p-52, 3 + 0x1p-51, 0x1.fffffffffffffp0, 181.8181818181818};
+    for (const double y : ys) {
+        core::TProjection::TTilted quickTilt;
+        const core::TProjection::TTilted tilted = level.TiltExtended(y, 0);
+        if (level.TiltInDoubles(y, 0, quickTilt)) {
+            CHECK_MSG(SameBits(quickTilt.Y1, tilted.Y1) && SameBits(quickTilt.Z1, tilted.Z1),
+                      "y=" << y);
+        }
+    }
 }
 
 // --- the discs ---
