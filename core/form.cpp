@@ -154,7 +154,7 @@ TForm1::TForm1(TFrontEnd& frontEnd) : FrontEnd(frontEnd) {
     Button4 = control("Button4");
     Label10 = control("Label10");
     PaintBox1->OnPaint = [this](TSurface& canvas, const TRect& clip) {
-        PaintBox1Paint(canvas, clip);
+        return PaintBox1Paint(canvas, clip);
     };
     // The front end builds its widgets from the layout table: that is what it shows at first.
     for (std::size_t row = 0; row < RowControls.size(); ++row) {
@@ -379,10 +379,11 @@ void TForm1::Button4Click() {
     }
 }
 
-void TForm1::PaintBox1Paint(TSurface& canvas, const TRect& clip) {
+TRect TForm1::PaintBox1Paint(TSurface& canvas, const TRect& clip) {
     if (RadioButton1->Checked) {
-        core::DrawPlaneFrame(canvas, clip, State);
+        return core::DrawPlaneFrame(canvas, clip, State);
     }
+    return {};
 }
 
 // --- parameters and options ---

@@ -187,7 +187,7 @@ public:
     void RadioButton3Click();
     void RadioButton4Click();
     void TrackBar1Change();
-    void PaintBox1Paint(TSurface& canvas, const TRect& clip);
+    TRect PaintBox1Paint(TSurface& canvas, const TRect& clip);
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();

@@ -62,10 +62,10 @@ void TSceneChild::SendToBack() {
     Scene.ChildRestacked(*this, false);
 }
 
-void TSceneChild::Paint(TSurface& canvas, const TRect& clip) const {
+TRect TSceneChild::Paint(TSurface& canvas, const TRect& clip) const {
     const TRect area = clip.Intersected(ChildBounds);
     if (area.IsEmpty()) {
-        return;
+        return {};
     }
     switch (ChildKind) {
     case TChildKind::Shape:
@@ -78,10 +78,11 @@ void TSceneChild::Paint(TSurface& canvas, const TRect& clip) const {
         break;
     case TChildKind::PaintBox:
         if (OnPaint) {
-            OnPaint(canvas, area);
+            return OnPaint(canvas, area).Intersected(ChildBounds);
         }
         break;
     }
+    return {};
 }
 
 TScene::TScene(int width, int height)
@@ -136,15 +137,29 @@ void TScene::ClearPending() {
 }
 
 void TScene::Refresh() {
+    // Elsewhere the surface holds the children as they are now, and only the children. A
+    // paint box tells where it draws now when asked to paint nothing.
+    TRect changed = OverlayDrawn.United(PaintBoxDrawn);
+    for (const TSceneChild* child : Stacking) {
+        if (child->Kind() == TChildKind::PaintBox && child->Visible() && child->OnPaint) {
+            TSurface& canvas = Composed;
+            changed = changed.United(child->OnPaint(canvas, {}).Intersected(child->Bounds()));
+        }
+    }
     FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
     OverlayDrawn = {};
-    ClearPending();
-    Compose(Rect());
+    PaintBoxDrawn = {};
+    AddDirtyToCompose(changed);
+    Flush();
 }
 
 void TScene::Shown() {
     // Drawing before the first show went nowhere: only the retained content is on screen.
-    Refresh();
+    FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
+    OverlayDrawn = {};
+    PaintBoxDrawn = {};
+    ClearPending();
+    Compose(Rect());
 }
 
 void TScene::SetPixel(int x, int y, TColour colour) {
@@ -320,7 +335,7 @@ void TScene::Compose(const TRect& area) {
     FillRect(Composed, {right, 0, 1, Height()}, BevelShadow, shown);
     for (const TSceneChild* child : Stacking) {
         if (child->Visible()) {
-            child->Paint(Composed, shown);
+            PaintBoxDrawn = PaintBoxDrawn.United(child->Paint(Composed, shown).Intersected(shown));
         }
     }
     CopyOverlay(Composed, Overlay, shown.Intersected(OverlayDrawn));

@@ -51,11 +51,14 @@ public:
     TColour Outline = Rgb(0, 0, 0);
     // An image: its picture, shown unscaled at the top left corner and clipped to the bounds.
     const TSurface* Picture = nullptr;
-    // A paint box: draws onto the scene's surface within `clip` (already within the box).
-    std::function<void(TSurface& canvas, const TRect& clip)> OnPaint;
+    // A paint box: draws onto the scene's surface within `clip` (already within the box), and
+    // returns the area it draws on when nothing clips it, even for an empty clip: so a refresh
+    // finds where the box's drawing comes and goes.
+    std::function<TRect(TSurface& canvas, const TRect& clip)> OnPaint;
 
-    // Draws the child's retained look within `clip`.
-    void Paint(TSurface& canvas, const TRect& clip) const;
+    // Draws the child's retained look within `clip`; returns the area a paint box draws on
+    // unclipped, empty for the other children.
+    TRect Paint(TSurface& canvas, const TRect& clip) const;
 
 private:
     void SetBounds(TRect bounds);
@@ -89,7 +92,9 @@ public:
     const std::vector<TSceneChild*>& StackingOrder() const { return Stacking; }
     TSceneChild* Child(std::string_view name) const;
 
-    // Repaints the whole scene at once: all direct drawing is gone afterwards.
+    // Repaints the whole scene at once: all direct drawing is gone afterwards. Only where that
+    // drawing or a paint box's drawing was or now is, or a child moved, can a pixel change, and
+    // only there is the scene composed anew and dirty.
     void Refresh();
     // The scene is shown for the first time: what was drawn before is not on screen.
     void Shown();
@@ -136,6 +141,8 @@ private:
     // Holds every pixel drawn onto the overlay since it was last cleared whole; outside it the
     // overlay is Transparent, so that clearing and copying it may keep to this area.
     TRect OverlayDrawn;
+    // Holds every pixel the paint boxes drew onto the composed surface since the last refresh.
+    TRect PaintBoxDrawn;
     // Dirty areas to compose anew at the repaint, for a cause that wipes direct drawing; a fixed
     // array, so that moving a disc allocates nothing. An overflow merges into the last entry.
     std::array<TRect, 32> DirtyToCompose;

@@ -51,15 +51,34 @@ bool PlainRound(double value, double error, int& rounded) {
 // of the magnitudes that enter it: a few roundings of 2^-53 each.
 constexpr double PlainError = 0x1p-48;
 
+// --- sums of two doubles, for results the extended arithmetic would give, without it ---
+// A value is High + Low with |Low| at most half a place of High; products and sums of them
+// are good to about 2^-104 of their size, far below the extended type's 2^-64.
+
 // A double split in halves of 26 bits, whose products are exact (Veltkamp).
-struct THalves {
-    double High;
-    double Low;
-};
-THalves Halves(double value) {
+TSplitExtended Halves(double value) {
     const double scaled = 134217729.0 * value; // 2^27 + 1
     const double high = scaled - (scaled - value);
     return {high, value - high};
+}
+
+// a * b exactly, as the rounded product and its error (Dekker).
+TSplitExtended TwoProduct(double a, double b) {
+    const double product = a * b;
+    const TSplitExtended ah = Halves(a);
+    const TSplitExtended bh = Halves(b);
+    return {product, ((ah.High * bh.High - product) + ah.High * bh.Low + ah.Low * bh.High) +
+                         ah.Low * bh.Low};
+}
+
+TSplitExtended Normalised(double high, double tail) {
+    const double sum = high + tail;
+    return {sum, tail - (sum - high)};
+}
+
+TSplitExtended Times(const TSplitExtended& a, const TSplitExtended& b) {
+    const TSplitExtended main = TwoProduct(a.High, b.High);
+    return Normalised(main.High, main.Low + (a.High * b.Low + a.Low * b.High));
 }
 
 // An extended value as the sum of two doubles, exactly: its 64 bits do not fit in one.
@@ -68,31 +87,33 @@ TSplitExtended Split(Extended value) {
     return {high, static_cast<double>(value - high)};
 }
 
-// The extended product of a and y rounded to a double, as the extended arithmetic gives it,
-// from doubles: the product is known to about 2^-105 of itself, and the two roundings give
-// one result unless it lies near a half of the double's last place. False there (and for
-// zero, a power of two or a value out of the normal range): the extended product decides.
-bool ProductToDouble(const TSplitExtended& a, double y, double& product) {
-    const double main = a.High * y;
-    const THalves ah = Halves(a.High);
-    const THalves yh = Halves(y);
-    const double error =
-        ((ah.High * yh.High - main) + ah.High * yh.Low + ah.Low * yh.High) + ah.Low * yh.Low;
-    const double tail = error + a.Low * y;
-    const double rounded = main + tail;
-    const double remainder = tail - (rounded - main);
-    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, rounded);
+// The place of the last bit of a normal double that is not a power of two; 0 for any other.
+double LastPlace(double value) {
+    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
     const int exponent = int((bits >> 52) & 0x7ff);
     if (exponent <= 53 || exponent == 0x7ff || (bits & 0xfffffffffffffu) == 0) {
+        return 0;
+    }
+    return __builtin_bit_cast(double, std::uint64_t(exponent - 52) << 52);
+}
+
+// The double nearest to every value within `bound` of `value`: false where a half of the
+// double's last place lies within reach (or the place is not a plain one), since there the
+// value the bound stands for may round either way.
+bool RoundsSurely(const TSplitExtended& value, double bound, double& rounded) {
+    const double last = LastPlace(value.High);
+    if (last == 0 || last / 2 - std::abs(value.Low) <= bound) {
         return false;
     }
-    // The extended rounding moves the product by at most 2^-12 of the double's last place.
-    const double last = __builtin_bit_cast(double, std::uint64_t(exponent - 52) << 52);
-    if (std::abs(std::abs(remainder) - last / 2) <= last * 0x1p-9) {
-        return false;
-    }
-    product = rounded;
+    rounded = value.High;
     return true;
+}
+
+// The extended product of a and y rounded to a double, as the extended arithmetic gives it:
+// its extended rounding moves it by at most 2^-64 of itself, the bound taken four times over.
+bool ProductToDouble(const TSplitExtended& a, double y, double& product) {
+    const TSplitExtended exact = Times(a, {y, 0});
+    return RoundsSurely(exact, std::abs(exact.High) * 0x1p-62, product);
 }
 
 TPoint ScreenPoint(Extended h, Extended d, Extended z1) {
@@ -184,9 +205,9 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
         const Extended e = eccentricity;
         const TEllipseSamples& samples = EllipseSamples();
         cache.Factors.resize(samples.T.size());
+        const Extended scale = (1 / (e + 1)) * (1 - e * e);
         for (std::size_t k = 0; k < samples.T.size(); ++k) {
-            cache.Factors[k] =
-                static_cast<double>((1 / (e + 1)) * (1 - e * e) / (samples.CosT[k] * e + 1));
+            cache.Factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
         }
         cache.FactorsValid = true;
         cache.FactorEccentricity = Bits(eccentricity);
@@ -194,7 +215,113 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
     return cache.Factors;
 }
 
+// One dot of the ellipse in the extended type: its distance from the focus and its angle.
+void EllipseDotExtended(Extended radius, double factor, double t, Extended w, double& x, double& y) {
+    const Extended distance = radius * factor;
+    const auto [sin, cos] = orbit::SinCos(t + w);
+    x = static_cast<double>(cos * distance);
+    y = static_cast<double>(sin * distance);
+}
+
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+
+// a + b exactly, as the rounded sum and its error (Knuth).
+TSplitExtended TwoSum(double a, double b) {
+    const double sum = a + b;
+    const double back = sum - a;
+    return {sum, (a - (sum - back)) + (b - back)};
+}
+
+TSplitExtended Plus(const TSplitExtended& a, const TSplitExtended& b) {
+    const TSplitExtended main = TwoSum(a.High, b.High);
+    return Normalised(main.High, main.Low + (a.Low + b.Low));
+}
+
+// The samples' sines and cosines, as sums of two doubles.
+struct TSampleSplits {
+    std::vector<TSplitExtended> Sin;
+    std::vector<TSplitExtended> Cos;
+};
+
+const TSampleSplits& EllipseSampleSplits() {
+    static const TSampleSplits splits = [] {
+        TSampleSplits made;
+        for (const double t : EllipseSamples().T) {
+            const orbit::TSinCos sc = orbit::SinCos(t);
+            made.Sin.push_back(Split(sc.Sin));
+            made.Cos.push_back(Split(sc.Cos));
+        }
+        return made;
+    }();
+    return splits;
+}
+
+// The extended sum t + w less the exact one, from doubles: false where its rounding is not
+// plain (the sum near a power of two, or a tie within reach).
+bool SumRoundingError(double t, const TSplitExtended& w, double& error) {
+    const TSplitExtended sum = TwoSum(t, w.High);
+    const double rest = sum.Low + w.Low;
+    const double last = LastPlace(sum.High);
+    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, sum.High);
+    if (last == 0 || (bits & 0xfffffffffffffu) == 0xfffffffffffffu || std::abs(rest) > last / 2) {
+        return false;
+    }
+    // Within the double's binade the extended type's places are 2^-11 of the double's, and the
+    // double is a multiple of 2^11 of them: ties go to the even one as they go to the even step.
+    const double place = last * 0x1p-11;
+    const double steps = rest / place;
+    const double rounded = std::nearbyint(steps);
+    if (std::abs(std::abs(steps - rounded) - 0.5) < 0x1p-20) {
+        return false;
+    }
+    error = rounded * place - rest;
+    return true;
+}
+
+// The same dot from doubles, the sample's sine and cosine and those of w turned by the
+// angle-sum rules: false where either coordinate might round otherwise.
+bool EllipseDotInDoubles(const TSplitExtended& radius, double factor, double t,
+                         const TSplitExtended& w, const TSplitExtended& sinT,
+                         const TSplitExtended& cosT, const TSplitExtended& sinW,
+                         const TSplitExtended& cosW, double& x, double& y) {
+    double error = 0;
+    if (!SumRoundingError(t, w, error)) {
+        return false;
+    }
+    const TSplitExtended product = Times(sinT, sinW);
+    const TSplitExtended cosSum = Plus(Times(cosT, cosW), {-product.High, -product.Low});
+    const TSplitExtended sinSum = Plus(Times(sinT, cosW), Times(cosT, sinW));
+    // The angle is t + w + error, the error below 2^-60: its square is far below what counts.
+    const TSplitExtended cos = Plus(cosSum, {-error * sinSum.High, 0});
+    const TSplitExtended sin = Plus(sinSum, {error * cosSum.High, 0});
+    const TSplitExtended distance = Times(radius, {factor, 0});
+    const TSplitExtended along = Times(cos, distance);
+    const TSplitExtended across = Times(sin, distance);
+    // The tables' and w's sines and cosines are each within 2^-64 of their own size, so the
+    // sum's are within 2^-63, taken as 2^-62; the extended product's three roundings move it by
+    // 3 * 2^-64 of itself, taken as 2^-62.
+    const double spread = std::abs(distance.High) * 0x1p-62;
+    return RoundsSurely(along, spread + std::abs(along.High) * 0x1p-62, x) &&
+           RoundsSurely(across, spread + std::abs(across.High) * 0x1p-62, y);
+}
+
+#endif
+
 } // namespace
+
+TOrbitPathPoints EllipsePathExtended(const orbit::TOrbitState& state) {
+    TOrbitPathCache scratch;
+    const std::vector<double>& factors = EllipseFactors(scratch, state.Eccentricity);
+    const std::vector<double>& angles = EllipseSamples().T;
+    TOrbitPathPoints points;
+    points.X.resize(angles.size());
+    points.Y.resize(angles.size());
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        EllipseDotExtended(state.PlanetOrbitRadius, factors[k], angles[k], state.PeriastronAngle,
+                           points.X[k], points.Y[k]);
+    }
+    return points;
+}
 
 TProjection::TProjection(const orbit::TOrbitState& state)
     : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)),
@@ -327,11 +454,24 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
         const Extended w = state.PeriastronAngle;
         const std::vector<double>& factors = EllipseFactors(cache, state.Eccentricity);
         const std::vector<double>& angles = EllipseSamples().T;
+        points.X.resize(angles.size());
+        points.Y.resize(angles.size());
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+        const TSampleSplits& samples = EllipseSampleSplits();
+        const orbit::TSinCos turn = orbit::SinCos(w);
+        const TSplitExtended radiusSplit = Split(radius);
+        const TSplitExtended wSplit = Split(w);
+        const TSplitExtended sinW = Split(turn.Sin);
+        const TSplitExtended cosW = Split(turn.Cos);
+#endif
         for (std::size_t k = 0; k < angles.size(); ++k) {
-            const Extended distance = radius * factors[k];
-            const auto [sin, cos] = orbit::SinCos(angles[k] + w);
-            points.X.push_back(static_cast<double>(cos * distance));
-            points.Y.push_back(static_cast<double>(sin * distance));
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+            if (EllipseDotInDoubles(radiusSplit, factors[k], angles[k], wSplit, samples.Sin[k],
+                                    samples.Cos[k], sinW, cosW, points.X[k], points.Y[k])) {
+                continue;
+            }
+#endif
+            EllipseDotExtended(radius, factors[k], angles[k], w, points.X[k], points.Y[k]);
         }
     }
     cache.Valid = true;

@@ -19,7 +19,7 @@ inline constexpr TColour MarkColour = Rgb(0, 0, 255);      // blue
 inline constexpr TRect MarkBounds{SceneCentre.X - 3, SceneCentre.Y - 3, 6, 6};
 inline constexpr int MarkWidth = 2;
 
-// An extended value as the sum of two doubles.
+// An extended value as the sum of two doubles, or any value known to twice a double's precision.
 struct TSplitExtended {
     double High;
     double Low;
@@ -75,6 +75,10 @@ struct TOrbitPathPoints {
 // Computed anew only when the orbit's kind, radius, eccentricity or periastron angle changed;
 // valid until the next call on the same thread.
 const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind);
+
+// The ellipse's dots all in the extended type, each as the arithmetic rounds it: what the
+// quicker ways of the software type must give, bit for bit.
+TOrbitPathPoints EllipsePathExtended(const orbit::TOrbitState& state);
 
 // Projects the frame's corners (kept in the state) and draws its four edges onto the canvas
 // within `clip`; returns the area it touched.

@@ -388,6 +388,7 @@ struct TSceneFixture {
             }
             DrawLine(canvas, {0, 35}, {99, 35}, FrameColour, clip);
             DrawLine(canvas, {20, 0}, {20, 99}, FrameColour, clip);
+            return TRect{0, 35, 100, 1}.United({20, 0, 1, 100});
         };
         Scene.Shown();
         Scene.TakeDirty();
@@ -623,6 +624,78 @@ TEST_CASE(RefreshAndFirstShowWipeEverything) {
         CHECK_MSG(drawn.Count == 2 && drawn.Areas[0] == (TRect{50, 30, 1, 1}) &&
                       drawn.Areas[1] == (TRect{70, 30, 1, 1}),
                   name << ": " << drawn.Count << " areas");
+    }
+}
+
+// A refresh composes anew only where direct drawing or a paint box's drawing was or now is,
+// and where children moved: the surface is then what a scene shown afresh would hold, and
+// the dirty areas cover each changed pixel and no more than those places.
+TEST_CASE(RefreshRepaintsWhereDrawingCameOrWent) {
+    struct TMovingLine {
+        TSurface Picture{12, 8, PictureColour};
+        TScene Scene{100, 80};
+        TSceneChild& Star = Scene.AddShape("Star", {10, 10, 20, 20}, StarFill, Rgb(0, 0, 0));
+        TSceneChild& Box = Scene.AddPaintBox("Box", {0, 0, 100, 75});
+        TSceneChild& Planet = Scene.AddShape("Planet", {50, 30, 10, 10}, PlanetFill, PlanetFill);
+        int Row = -1; // the box's line, none while negative
+        TMovingLine() {
+            Box.OnPaint = [this](TSurface& canvas, const TRect& clip) {
+                if (Row < 0) {
+                    return TRect{};
+                }
+                DrawLine(canvas, {5, Row}, {70, Row}, FrameColour, clip);
+                return TRect{5, Row, 66, 1};
+            };
+            Scene.Shown();
+            Scene.TakeDirty();
+        }
+    };
+    struct TStep {
+        const char* Name;
+        int Row;         // the box's line at the refresh
+        TPoint Dot;      // drawn directly before it, (-1, -1) for none
+        int PlanetLeft;  // the planet moved there before it
+        TRect MostDirty; // the dirty areas lie within it
+    };
+    const TStep steps[] = {
+        {"the line comes", 20, {-1, -1}, 50, {5, 20, 66, 1}},
+        {"the line moves", 60, {-1, -1}, 50, {5, 20, 66, 41}},
+        {"a dot goes", 60, {90, 5}, 50, {5, 5, 86, 56}},
+        {"the line goes, the planet moves", -1, {-1, -1}, 70, {5, 30, 75, 31}},
+        {"nothing drawn, nothing moved", -1, {-1, -1}, 70, {}},
+    };
+    TMovingLine f;
+    for (const TStep& step : steps) {
+        if (step.Dot.X >= 0) {
+            f.Scene.SetPixel(step.Dot.X, step.Dot.Y, DotColour);
+        }
+        f.Scene.Flush();
+        f.Scene.TakeDirty();
+        const TSurface before = f.Scene.Surface();
+        f.Planet.SetLeft(step.PlanetLeft);
+        f.Row = step.Row;
+        f.Scene.Refresh();
+        const TScene::TDirtyAreas dirty = f.Scene.TakeDirty();
+
+        TMovingLine fresh;
+        fresh.Planet.SetLeft(step.PlanetLeft);
+        fresh.Row = step.Row;
+        fresh.Scene.Shown();
+        CHECK_MSG(f.Scene.Surface() == fresh.Scene.Surface(), step.Name);
+        for (const TRect& area : dirty) {
+            CHECK_MSG(step.MostDirty.Contains(area), step.Name << ": " << area);
+        }
+        const TSurface& after = f.Scene.Surface();
+        for (int y = 0; y < after.Height(); ++y) {
+            for (int x = 0; x < after.Width(); ++x) {
+                bool covered = false;
+                for (const TRect& area : dirty) {
+                    covered = covered || area.Contains(TPoint{x, y});
+                }
+                REQUIRE_MSG(covered || before.Pixel(x, y) == after.Pixel(x, y),
+                            step.Name << ": (" << x << ", " << y << ") changed outside the dirty areas");
+            }
+        }
     }
 }
 

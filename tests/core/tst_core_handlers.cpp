@@ -83,7 +83,7 @@ std::string LongText(long double v) {
 
 // The paint box of the scene draws no frame: what is silver then was drawn directly.
 void PaintNoFrame(TForm1& form) {
-    form.PaintBox1->OnPaint = [](TSurface&, const TRect&) {};
+    form.PaintBox1->OnPaint = [](TSurface&, const TRect&) { return TRect{}; };
 }
 
 struct TFrameMatch {

@@ -232,6 +232,27 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
     }
 }
 
+// The ellipse's dots as the path keeps them are the extended arithmetic's, to the bit, for
+// every periastron position and the eccentricities and masses at and between the bars' ends.
+TEST_CASE(ellipseDotsAreTheExtendedOnes) {
+    for (const int eccentricity : {20, 21, 40, 69, 70}) {
+        for (const int mass : {1, 10, 100}) {
+            for (int periastron = -314; periastron <= 314; periastron += mass == 10 ? 1 : 29) {
+                const TOrbitState s = StateAt(90, 0.0, mass, eccentricity, periastron);
+                const core::TOrbitPathPoints& kept = core::PathPoints(s, OrbitKind::Ellipse);
+                const core::TOrbitPathPoints exact = core::EllipsePathExtended(s);
+                REQUIRE(kept.X.size() == exact.X.size());
+                for (std::size_t k = 0; k < exact.X.size(); ++k) {
+                    REQUIRE_MSG(SameBits(kept.X[k], exact.X[k]) && SameBits(kept.Y[k], exact.Y[k]),
+                                "e=" << eccentricity << " m=" << mass << " w=" << periastron
+                                     << " dot " << k << ": " << kept.X[k] << ", " << kept.Y[k]
+                                     << " instead of " << exact.X[k] << ", " << exact.Y[k]);
+                }
+            }
+        }
+    }
+}
+
 // --- the discs ---
 
 TEST_CASE(placementAtStartUp) {
