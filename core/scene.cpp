@@ -277,9 +277,10 @@ void TScene::AddDirty(TRect area) {
     if (area.IsEmpty()) {
         return;
     }
-    // Within the one area there is, as after a refresh: the loop below would take it out and
-    // put it back unchanged, once for each of the many dots of the orbit.
-    if (DirtyAreas.Count == 1 && DirtyAreas.Areas[0].Contains(area)) {
+    // Within an area there is already, as most dots of the orbit are: the loop below would take
+    // that area out and put it back unchanged.
+    const TRect* const held = DirtyAreas.Areas.data();
+    if (std::any_of(held, held + DirtyAreas.Count, [&](const TRect& r) { return r.Contains(area); })) {
         return;
     }
     // A disc that moves by a pixel or two leaves an area that overlaps the one it takes: the two
