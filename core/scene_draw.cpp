@@ -200,15 +200,29 @@ struct TOrbitPathCache {
     std::vector<double> Factors; // the ellipse's distance per sample over the radius
 };
 
+bool FactorInDoubles(const TSplitExtended& scale, const TSplitExtended& cosT, double e,
+                     double& factor);
+const std::vector<TSplitExtended>& EllipseCosineSplits();
+
+// The ellipse's distance over the radius at each sample; with `quick`, from doubles where they
+// are sure of the extended result.
+void ComputeFactors(std::vector<double>& factors, double eccentricity, bool quick) {
+    const Extended e = eccentricity;
+    const TEllipseSamples& samples = EllipseSamples();
+    factors.resize(samples.T.size());
+    const Extended scale = (1 / (e + 1)) * (1 - e * e);
+    const TSplitExtended scaleSplit = Split(scale);
+    const std::vector<TSplitExtended>* cosines = quick ? &EllipseCosineSplits() : nullptr;
+    for (std::size_t k = 0; k < samples.T.size(); ++k) {
+        if (cosines == nullptr || !FactorInDoubles(scaleSplit, (*cosines)[k], eccentricity, factors[k])) {
+            factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
+        }
+    }
+}
+
 const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentricity) {
     if (!cache.FactorsValid || cache.FactorEccentricity != Bits(eccentricity)) {
-        const Extended e = eccentricity;
-        const TEllipseSamples& samples = EllipseSamples();
-        cache.Factors.resize(samples.T.size());
-        const Extended scale = (1 / (e + 1)) * (1 - e * e);
-        for (std::size_t k = 0; k < samples.T.size(); ++k) {
-            cache.Factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
-        }
+        ComputeFactors(cache.Factors, eccentricity, STERNPENDEL_EXTENDED_IN_SOFTWARE != 0);
         cache.FactorsValid = true;
         cache.FactorEccentricity = Bits(eccentricity);
     }
@@ -246,15 +260,37 @@ struct TSampleSplits {
 const TSampleSplits& EllipseSampleSplits() {
     static const TSampleSplits splits = [] {
         TSampleSplits made;
-        for (const double t : EllipseSamples().T) {
-            const orbit::TSinCos sc = orbit::SinCos(t);
-            made.Sin.push_back(Split(sc.Sin));
-            made.Cos.push_back(Split(sc.Cos));
+        const TEllipseSamples& samples = EllipseSamples();
+        for (std::size_t k = 0; k < samples.T.size(); ++k) {
+            made.Sin.push_back(Split(orbit::Sin(samples.T[k])));
+            made.Cos.push_back(Split(samples.CosT[k]));
         }
         return made;
     }();
     return splits;
 }
+
+// scale / (cos t * e + 1) as the extended arithmetic rounds it, then to a double: the
+// quotient from doubles, with the remainder's correction.
+bool FactorInDoubles(const TSplitExtended& scale, const TSplitExtended& cosT, double e,
+                     double& factor) {
+    const TSplitExtended product = Times(cosT, {e, 0});
+    const TSplitExtended divisor = Plus(product, {1, 0});
+    const double first = scale.High / divisor.High;
+    const TSplitExtended back = TwoProduct(first, divisor.High);
+    const double remainder =
+        (((scale.High - back.High) - back.Low) + scale.Low) - first * divisor.Low;
+    const TSplitExtended quotient = Normalised(first, remainder / divisor.High);
+    // The product's rounding, in the divisor's terms, the sum's and the quotient's: each 2^-64,
+    // the bound taken four times over.
+    const double relative = 0x1p-62 * (2 + std::abs(product.High) / std::abs(divisor.High));
+    return RoundsSurely(quotient, std::abs(quotient.High) * relative, factor);
+}
+
+const std::vector<TSplitExtended>& EllipseCosineSplits() {
+    return EllipseSampleSplits().Cos;
+}
+
 
 // The extended sum t + w less the exact one, from doubles: false where its rounding is not
 // plain (the sum near a power of two, or a tie within reach).
@@ -305,13 +341,24 @@ bool EllipseDotInDoubles(const TSplitExtended& radius, double factor, double t,
            RoundsSurely(across, spread + std::abs(across.High) * 0x1p-62, y);
 }
 
+#else
+
+bool FactorInDoubles(const TSplitExtended&, const TSplitExtended&, double, double&) {
+    return false;
+}
+
+const std::vector<TSplitExtended>& EllipseCosineSplits() {
+    static const std::vector<TSplitExtended> none;
+    return none;
+}
+
 #endif
 
 } // namespace
 
 TOrbitPathPoints EllipsePathExtended(const orbit::TOrbitState& state) {
-    TOrbitPathCache scratch;
-    const std::vector<double>& factors = EllipseFactors(scratch, state.Eccentricity);
+    std::vector<double> factors;
+    ComputeFactors(factors, state.Eccentricity, false);
     const std::vector<double>& angles = EllipseSamples().T;
     TOrbitPathPoints points;
     points.X.resize(angles.size());

@@ -233,11 +233,14 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
 }
 
 // The ellipse's dots as the path keeps them are the extended arithmetic's, to the bit, for
-// every periastron position and the eccentricities and masses at and between the bars' ends.
+// every eccentricity, every periastron position at the eccentricity bar's ends and middle,
+// and masses at and between the mass bar's ends.
 TEST_CASE(ellipseDotsAreTheExtendedOnes) {
-    for (const int eccentricity : {20, 21, 40, 69, 70}) {
+    for (int eccentricity = 20; eccentricity <= 70; ++eccentricity) {
+        const bool everyPeriastron = eccentricity == 20 || eccentricity == 40 || eccentricity == 70;
         for (const int mass : {1, 10, 100}) {
-            for (int periastron = -314; periastron <= 314; periastron += mass == 10 ? 1 : 29) {
+            const int step = !everyPeriastron ? 157 : mass == 10 ? 1 : 29;
+            for (int periastron = -314; periastron <= 314; periastron += step) {
                 const TOrbitState s = StateAt(90, 0.0, mass, eccentricity, periastron);
                 const core::TOrbitPathPoints& kept = core::PathPoints(s, OrbitKind::Ellipse);
                 const core::TOrbitPathPoints exact = core::EllipsePathExtended(s);
