@@ -172,6 +172,32 @@ void TScene::SetPixel(int x, int y, TColour colour) {
     AddDirty({x, y, 1, 1});
 }
 
+void TScene::SetPixels(const std::vector<TPoint>& points, TColour colour) {
+    const TRect inside = Rect();
+    int left = inside.Right() + 1;
+    int top = inside.Bottom() + 1;
+    int right = -1;
+    int bottom = -1;
+    const TColour drawn = Opaque(colour);
+    for (const TPoint p : points) {
+        if (!inside.Contains(p)) {
+            continue;
+        }
+        Overlay.Row(p.Y)[p.X] = drawn;
+        Composed.Row(p.Y)[p.X] = drawn;
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+        right = std::max(right, p.X);
+        bottom = std::max(bottom, p.Y);
+    }
+    if (right < left) {
+        return;
+    }
+    const TRect area{left, top, right - left + 1, bottom - top + 1};
+    OverlayDrawn = OverlayDrawn.United(area);
+    AddDirty(area);
+}
+
 void TScene::DrawLine(TPoint from, TPoint to, TColour colour) {
     // The overlay lies over everything, so drawing onto both keeps the surface composed.
     core::DrawLine(Overlay, from, to, Opaque(colour), Rect());

@@ -101,6 +101,8 @@ public:
 
     // Direct drawing: on top of everything, clipped to the scene, shown at once, not retained.
     void SetPixel(int x, int y, TColour colour);
+    // Many pixels of one colour, as SetPixel each, with one dirty area for them all.
+    void SetPixels(const std::vector<TPoint>& points, TColour colour);
     void DrawLine(TPoint from, TPoint to, TColour colour);
     void DrawDisc(const TRect& bounds, TColour fill, TColour outline, int outlineWidth);
 

@@ -194,6 +194,7 @@ struct TOrbitPathCache {
     bool TiltValid = false;
     std::uint64_t Inclination = 0;
     std::vector<TProjection::TTilted> Tilted;
+    std::vector<TPoint> Screen; // the dots on the scene, drawn in one go
 
     bool FactorsValid = false;
     std::uint64_t FactorEccentricity = 0;
@@ -542,10 +543,11 @@ void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitK
         cache.TiltValid = true;
         cache.Inclination = Bits(state.Inclination);
     }
+    cache.Screen.resize(points.X.size());
     for (std::size_t k = 0; k < points.X.size(); ++k) {
-        const TPoint p = projection.Turn(points.X[k], cache.Tilted[k]);
-        scene.SetPixel(p.X, p.Y, PathColour);
+        cache.Screen[k] = projection.Turn(points.X[k], cache.Tilted[k]);
     }
+    scene.SetPixels(cache.Screen, PathColour);
 }
 
 TRect DrawPlaneFrame(TSurface& canvas, const TRect& clip, orbit::TOrbitState& state) {
