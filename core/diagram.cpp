@@ -19,7 +19,7 @@ namespace core::inline STERNPENDEL_EXTENDED_ABI {
 using orbit::Extended;
 using orbit::Round;
 
-void SaveDiagram(orbit::TOrbitState& state, const TDiagram& diagram) {
+void SaveDiagram(orbit::TOrbitState& state, TDiagram& diagram) {
     // The copy has the control's size; the picture lies at its top left, unscaled.
     orbit::TBitmap& saved = state.SavedDiagram;
     saved.Width = std::max(diagram.Width(), 0);
@@ -31,6 +31,8 @@ void SaveDiagram(orbit::TOrbitState& state, const TDiagram& diagram) {
     for (int y = 0; y < height; ++y) {
         std::copy_n(picture.Row(y), width, saved.Pixels.data() + std::size_t(y) * saved.Width);
     }
+    diagram.Unclean = {};
+    diagram.Clean = {saved.Pixels.data(), saved.Width, saved.Height};
 }
 
 void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
@@ -39,11 +41,20 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
     TSurface& picture = diagram.Picture();
     const int width = std::min(saved.Width, picture.Width());
     const int height = std::min(saved.Height, picture.Height());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width), width,
-                    picture.Row(y));
+    const TDiagram::TCleanState source{saved.Pixels.data(), saved.Width, saved.Height};
+    const bool same = source.Copy == diagram.Clean.Copy && source.Width == diagram.Clean.Width &&
+                      source.Height == diagram.Clean.Height;
+    const TRect area = (same ? diagram.Unclean : TRect{0, 0, width, height})
+                           .Intersected({0, 0, width, height});
+    for (int y = area.Top; y <= area.Bottom(); ++y) {
+        std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width) +
+                        std::size_t(area.Left),
+                    area.Width, picture.Row(y) + area.Left);
     }
-    diagram.MarkDirty({0, 0, width, height});
+    diagram.MarkDirty(area);
+    // Beyond the copy's reach no restore from it changes anything.
+    diagram.Unclean = {};
+    diagram.Clean = source;
 }
 
 void ResetDiagramPen(TDiagram& diagram) {

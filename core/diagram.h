@@ -27,7 +27,9 @@ public:
 
     // The picture's dirty area: changed since the front end last took it (empty when none).
     void MarkDirty(const TRect& area) {
-        DirtyArea = DirtyArea.United(area.Intersected(Canvas.Rect()));
+        const TRect inside = area.Intersected(Canvas.Rect());
+        DirtyArea = DirtyArea.United(inside);
+        Unclean = Unclean.United(inside);
     }
     TRect TakeDirty() {
         const TRect area = DirtyArea;
@@ -35,6 +37,16 @@ public:
         return area;
     }
     const TRect& Dirty() const { return DirtyArea; }
+
+    // Where the picture may differ from the clean copy it was last saved to or restored from
+    // (`Clean`): only there does restoring from that copy change a pixel.
+    struct TCleanState {
+        const void* Copy = nullptr;
+        int Width = 0;
+        int Height = 0;
+    };
+    TRect Unclean;
+    TCleanState Clean;
 
 private:
     int ControlWidth;
@@ -48,8 +60,9 @@ private:
 namespace core::inline STERNPENDEL_EXTENDED_ABI {
 
 // The clean copy has the control's size, the picture at its top left, the rest black.
-void SaveDiagram(orbit::TOrbitState& state, const TDiagram& diagram);
-// Copies the clean copy over the picture, row by row, without allocating.
+void SaveDiagram(orbit::TOrbitState& state, TDiagram& diagram);
+// Copies the clean copy over the picture, row by row, without allocating; from the copy it
+// was last saved to or restored from, only where the picture was drawn on since.
 void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram);
 void ResetDiagramPen(TDiagram& diagram);
 // A black 1-pixel line from the pen to the point of the current phase and velocity, clipped to

@@ -239,17 +239,20 @@ TEST_CASE(savedCopy) {
     CHECK(fixture.Diagram.Picture() == fixture.Clean);
 }
 
-// What the screen is told to repaint: every pixel a segment drew, and the whole picture when
-// it is cleaned.
+// What the screen is told to repaint: every pixel a segment drew, and, when the picture is
+// cleaned, all that the segments drew since.
 TEST_CASE(changedAreas) {
     TDiagramFixture fixture(false, 1, 100);
+    core::RestoreDiagram(fixture.State, fixture.Diagram);
     fixture.Diagram.TakeDirty();
     std::string fault;
+    TRect drawn;
     for (int tick = 1; tick <= 801 && fault.empty(); ++tick) {
         const TPoint from = fixture.Diagram.Pen;
         orbit::StepCircularOrbit(fixture.State);
         core::PlotVelocity(fixture.State, fixture.Diagram);
         const TRect dirty = fixture.Diagram.TakeDirty();
+        drawn = drawn.United(dirty);
         for (const TPoint p : oracle::Line(from, fixture.Diagram.Pen)) {
             if (fixture.Diagram.Picture().Rect().Contains(p) && !dirty.Contains(p)) {
                 std::ostringstream out;
@@ -267,7 +270,8 @@ TEST_CASE(changedAreas) {
     }
     CHECK_EQ(fault, std::string());
     core::RestoreDiagram(fixture.State, fixture.Diagram);
-    CHECK_EQ(fixture.Diagram.TakeDirty(), fixture.Diagram.Picture().Rect());
+    CHECK(fixture.Diagram.Picture() == fixture.Clean);
+    CHECK_EQ(fixture.Diagram.TakeDirty(), drawn);
     core::ResetDiagramPen(fixture.Diagram);
     CHECK(fixture.Diagram.TakeDirty().IsEmpty());
 }

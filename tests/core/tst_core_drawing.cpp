@@ -1029,7 +1029,9 @@ TEST_CASE(SavedCopyHasTheControlsSize) {
     }
 }
 
-// Restoring cleans the picture and leaves the pen; a smaller copy cleans only what it holds.
+// Restoring cleans the picture and leaves the pen; it repaints where the curve was drawn since
+// the copy was last put back, and nothing when nothing was; a smaller copy cleans only what it
+// holds.
 TEST_CASE(RestoreCopiesTheCleanPictureBack) {
     TDiagramFixture f = PatternDiagram();
     f.State.RadialVelocity = 30;
@@ -1037,11 +1039,14 @@ TEST_CASE(RestoreCopiesTheCleanPictureBack) {
     PlotVelocity(f.State, f.Diagram);
     const TPoint pen = f.Diagram.Pen;
     CHECK(f.Diagram.Picture() != f.Clean);
-    f.Diagram.TakeDirty();
+    const TRect drawn = f.Diagram.TakeDirty();
     RestoreDiagram(f.State, f.Diagram);
     CHECK(f.Diagram.Picture() == f.Clean);
     CHECK_EQ(f.Diagram.Pen, pen);
-    CHECK_EQ(f.Diagram.TakeDirty(), f.Clean.Rect());
+    CHECK_EQ(f.Diagram.TakeDirty(), drawn);
+    RestoreDiagram(f.State, f.Diagram);
+    CHECK(f.Diagram.Picture() == f.Clean);
+    CHECK(f.Diagram.TakeDirty().IsEmpty());
 
     orbit::TOrbitState small;
     small.SavedDiagram = {3, 2, std::vector<std::uint32_t>(6, Ink)};
