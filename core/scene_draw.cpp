@@ -334,12 +334,20 @@ bool EllipseDotInDoubles(const TSplitExtended& radius, double factor, double t,
     const TSplitExtended distance = Times(radius, {factor, 0});
     const TSplitExtended along = Times(cos, distance);
     const TSplitExtended across = Times(sin, distance);
-    // The tables' and w's sines and cosines are each within 2^-64 of their own size, so the
-    // sum's are within 2^-63, taken as 2^-62; the extended product's three roundings move it by
-    // 3 * 2^-64 of itself, taken as 2^-62.
-    const double spread = std::abs(distance.High) * 0x1p-62;
-    return RoundsSurely(along, spread + std::abs(along.High) * 0x1p-62, x) &&
-           RoundsSurely(across, spread + std::abs(across.High) * 0x1p-62, y);
+    // The tables' and w's sines and cosines are each within 2^-64 of their own size, so each
+    // product of two is within 2^-63 of itself, and the sum's sine and cosine within 2^-63 of
+    // the products' sizes; the extended product's three roundings move it by 3 * 2^-64 of
+    // itself. Both are taken a hundredth over, with room for what the doubles leave out.
+    const double size = std::abs(distance.High);
+    const double cosSpread =
+        (std::abs(cosT.High * cosW.High) + std::abs(sinT.High * sinW.High)) * 0x1.03p-63;
+    const double sinSpread =
+        (std::abs(sinT.High * cosW.High) + std::abs(cosT.High * sinW.High)) * 0x1.03p-63;
+    constexpr double Roundings = 0x1.85p-63; // 3 * 2^-64, a hundredth over
+    return RoundsSurely(along, size * (cosSpread + 0x1p-90) + std::abs(along.High) * Roundings,
+                        x) &&
+           RoundsSurely(across, size * (sinSpread + 0x1p-90) + std::abs(across.High) * Roundings,
+                        y);
 }
 
 #else
