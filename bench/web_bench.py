@@ -340,16 +340,19 @@ def main():
           f" page {median(ours):.1f} ms, blank page {median(theirs):.1f} ms,"
           f" ratio {median(ours) / median(theirs):.2f}")
     orbit_report(ticks, batches, rates, puts, args.run_seconds)
-    print("scroll bars' handlers in ellipse mode, the orbit running; page: medians (one run over"
-          f" the whole range, one position per task; full-range drags: {args.repeats} in one task"
-          f" each); native: the core alone, dump-surfaces, median of {args.repeats} runs less one without the moves")
+    print("scroll bars' handlers in ellipse mode, the orbit running; page: the mean of one run"
+          " per position over the whole range, one position per task (the page's clock has steps of"
+          f" 100 us), and the median of {args.repeats} full-range drags, each in one task; native:"
+          f" the core alone, dump-surfaces, median of {args.repeats} runs less one without the moves")
     print(f"  {'bar':<11} {'positions':>9} {'page run':>9} {'core':>8} {'shown':>8}"
           f" {'native run':>10} {'ratio':>6} {'page drag':>10} {'native drag':>11} {'ratio':>6}")
     for name in BARS:
         p, n = handlers[name], native[name]
-        run = median(p["run"])
-        core = median(p["core"])
-        shown = median([t - c for t, c in zip(p["run"], p["core"])])
+        # Chromium gives a page that is not cross-origin isolated its clock in steps of 100 us:
+        # the median of single runs would be a step; the mean over the range is not.
+        run = statistics.fmean(p["run"])
+        core = statistics.fmean(p["core"])
+        shown = run - core
         native_run = n["drag"] / n["range"]
         drag_ms = median(p["drags"])
         print(f"  {name:<11} {p['range']:>9} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {shown * 1000:>6.0f}us"
