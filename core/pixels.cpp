@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace core {
@@ -122,8 +123,12 @@ void FillRect(TSurface& surface, const TRect& area, TColour colour, const TRect&
     if (shown.IsEmpty()) {
         return;
     }
-    for (int y = shown.Top; y <= shown.Bottom(); ++y) {
-        std::fill_n(surface.Row(y) + shown.Left, shown.Width, colour);
+    // One row filled, the others copied from it: a copy of whole rows goes several times faster
+    // than a fill word by word, as WebAssembly above all.
+    TColour* const first = surface.Row(shown.Top) + shown.Left;
+    std::fill_n(first, shown.Width, colour);
+    for (int y = shown.Top + 1; y <= shown.Bottom(); ++y) {
+        std::memcpy(surface.Row(y) + shown.Left, first, std::size_t(shown.Width) * sizeof(TColour));
     }
 }
 
