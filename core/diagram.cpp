@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace core {
 
@@ -34,16 +35,27 @@ void SaveDiagram(orbit::TOrbitState& state, const TDiagram& diagram) {
 }
 
 void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
-    // Row by row, clipped to the picture, so that cleaning allocates nothing.
+    // Row by row, clipped to the picture, so that cleaning allocates nothing. Only the rows that
+    // differed are shown anew: most handlers clean a picture that is clean already.
     const orbit::TBitmap& saved = state.SavedDiagram;
     TSurface& picture = diagram.Picture();
     const int width = std::min(saved.Width, picture.Width());
     const int height = std::min(saved.Height, picture.Height());
+    int first = height;
+    int last = -1;
     for (int y = 0; y < height; ++y) {
-        std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width), width,
-                    picture.Row(y));
+        const std::uint32_t* clean =
+            saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width);
+        TColour* row = picture.Row(y);
+        if (!std::equal(clean, clean + width, row)) {
+            std::copy_n(clean, width, row);
+            first = std::min(first, y);
+            last = y;
+        }
     }
-    diagram.MarkDirty({0, 0, width, height});
+    if (last >= first) {
+        diagram.MarkDirty({0, first, width, last - first + 1});
+    }
 }
 
 void ResetDiagramPen(TDiagram& diagram) {

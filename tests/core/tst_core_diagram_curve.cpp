@@ -239,8 +239,8 @@ TEST_CASE(savedCopy) {
     CHECK(fixture.Diagram.Picture() == fixture.Clean);
 }
 
-// What the screen is told to repaint: every pixel a segment drew, and the whole picture when
-// it is cleaned.
+// What the screen is told to repaint: every pixel a segment drew, and every pixel cleaning
+// changed.
 TEST_CASE(changedAreas) {
     TDiagramFixture fixture(false, 1, 100);
     fixture.Diagram.TakeDirty();
@@ -266,8 +266,11 @@ TEST_CASE(changedAreas) {
         }
     }
     CHECK_EQ(fault, std::string());
+    const core::TSurface drawn = fixture.Diagram.Picture();
     core::RestoreDiagram(fixture.State, fixture.Diagram);
-    CHECK_EQ(fixture.Diagram.TakeDirty(), fixture.Diagram.Picture().Rect());
+    const TRect cleaned = fixture.Diagram.TakeDirty();
+    CHECK(!cleaned.IsEmpty());
+    CHECK_EQ(support::ChangedOutside(drawn, fixture.Diagram.Picture(), cleaned), 0);
     core::ResetDiagramPen(fixture.Diagram);
     CHECK(fixture.Diagram.TakeDirty().IsEmpty());
 }

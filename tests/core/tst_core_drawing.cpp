@@ -988,19 +988,25 @@ TEST_CASE(SavedCopyHasTheControlsSize) {
     }
 }
 
-// Restoring cleans the picture and leaves the pen; a smaller copy cleans only what it holds.
+// Restoring cleans the picture and leaves the pen, and shows anew what it changed, nothing on a
+// clean picture; a smaller copy cleans only what it holds.
 TEST_CASE(RestoreCopiesTheCleanPictureBack) {
     TDiagramFixture f = PatternDiagram();
     f.State.RadialVelocity = 30;
     f.State.Phase = 3;
     PlotVelocity(f.State, f.Diagram);
     const TPoint pen = f.Diagram.Pen;
-    CHECK(f.Diagram.Picture() != f.Clean);
+    const TSurface drawn = f.Diagram.Picture();
+    CHECK(drawn != f.Clean);
     f.Diagram.TakeDirty();
     RestoreDiagram(f.State, f.Diagram);
     CHECK(f.Diagram.Picture() == f.Clean);
     CHECK_EQ(f.Diagram.Pen, pen);
-    CHECK_EQ(f.Diagram.TakeDirty(), f.Clean.Rect());
+    const TRect dirty = f.Diagram.TakeDirty();
+    CHECK(!dirty.IsEmpty());
+    CHECK_EQ(support::ChangedOutside(drawn, f.Clean, dirty), 0);
+    RestoreDiagram(f.State, f.Diagram);
+    CHECK(f.Diagram.TakeDirty().IsEmpty());
 
     orbit::TOrbitState small;
     small.SavedDiagram = {3, 2, std::vector<std::uint32_t>(6, Ink)};

@@ -32,6 +32,20 @@ inline core::TSurface CleanDiagramPicture(bool axes) {
     return picture;
 }
 
+// The pixels that differ between two pictures of one size and lie outside `area`.
+inline int ChangedOutside(const core::TSurface& before, const core::TSurface& after,
+                          const core::TRect& area) {
+    int outside = 0;
+    for (int y = 0; y < before.Height(); ++y) {
+        for (int x = 0; x < before.Width(); ++x) {
+            if (before.Pixel(x, y) != after.Pixel(x, y) && !area.Contains(core::TPoint{x, y})) {
+                ++outside;
+            }
+        }
+    }
+    return outside;
+}
+
 // The diagram control on a clean picture, its clean copy saved in the state. The control is a
 // row higher than its picture, as in the window.
 struct TDiagramFixture {
