@@ -101,7 +101,7 @@ class TWebFrontEnd : public core::TFrontEnd {
 public:
     void ProcessPendingEvents() override { PageApplyPending(); }
     bool PutPictureOnClipboard(const core::TSurface& picture) override {
-        // A copy: the browser reads it later, and it must be opaque whatever the picture holds.
+        // A copy made opaque: the image the browser writes keeps whatever alpha it is given.
         const std::vector<core::TColour>& pixels = picture.Pixels();
         Clipboard.resize(pixels.size());
         std::transform(pixels.begin(), pixels.end(), Clipboard.begin(),
