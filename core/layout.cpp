@@ -81,7 +81,7 @@ std::optional<TColour> ColourOf(std::string_view field, int line) {
     if (error != std::errc() || end != field.data() + 7) {
         Malformed(line, "not a colour: " + std::string(field));
     }
-    return 0xff000000u | value;
+    return FromHex(value);
 }
 
 void ApplyState(TLayoutRow& entry, std::string_view field, int line) {

@@ -12,7 +12,6 @@ namespace core {
 
 namespace {
 
-constexpr TColour RgbBits = 0xffffffu;
 constexpr int MaxNumberDigits = 12; // 60 bits, more than any count of pixels
 
 constexpr std::array<signed char, 128> DigitValues = [] {
@@ -101,17 +100,18 @@ private:
 std::string PackPicture(const TSurface& picture) {
     const std::vector<TColour>& pixels = picture.Pixels();
     const std::size_t count = pixels.size();
-    std::unordered_map<TColour, std::size_t> counts;
+    // Keyed by 0xRRGGBB, as the text writes them: the same text in either order of the word.
+    std::unordered_map<std::uint32_t, std::size_t> counts;
     for (TColour pixel : pixels) {
-        ++counts[pixel & RgbBits];
+        ++counts[Hex(pixel)];
     }
     // The most frequent colours get the shortest indices; ties in colour order, so that the
     // same picture always gives the same text.
-    std::vector<std::pair<TColour, std::size_t>> palette(counts.begin(), counts.end());
+    std::vector<std::pair<std::uint32_t, std::size_t>> palette(counts.begin(), counts.end());
     std::sort(palette.begin(), palette.end(), [](const auto& a, const auto& b) {
         return a.second != b.second ? a.second > b.second : a.first < b.first;
     });
-    std::unordered_map<TColour, std::uint32_t> paletteIndex;
+    std::unordered_map<std::uint32_t, std::uint32_t> paletteIndex;
     std::string text;
     PutNumber(text, palette.size());
     for (const auto& [colour, uses] : palette) {
@@ -122,7 +122,7 @@ std::string PackPicture(const TSurface& picture) {
     }
     std::vector<std::uint32_t> indices(count);
     for (std::size_t i = 0; i < count; ++i) {
-        indices[i] = paletteIndex[pixels[i] & RgbBits];
+        indices[i] = paletteIndex[Hex(pixels[i])];
     }
 
     // What the pixels cost one by one, summed up to each position.
@@ -237,15 +237,15 @@ TSurface UnpackPicture(const TPackedPicture& packed) {
     std::vector<TColour> palette;
     palette.reserve(std::size_t(colours));
     for (std::uint64_t i = 0; i < colours; ++i) {
-        TColour colour = 0;
+        std::uint32_t colour = 0;
         for (int k = 0; k < 4; ++k) {
             const int digit = reader.Digit();
             if (digit < 0) {
                 return {};
             }
-            colour = (colour << 6) | TColour(digit);
+            colour = (colour << 6) | std::uint32_t(digit);
         }
-        palette.push_back(0xff000000u | colour);
+        palette.push_back(FromHex(colour));
     }
     std::size_t filled = 0;
     std::uint64_t lastDistance = std::uint64_t(std::max(packed.Width, 1));

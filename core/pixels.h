@@ -9,21 +9,45 @@
 
 namespace core {
 
-// 0xAARRGGBB. Pictures and surfaces are opaque (alpha 0xff); alpha 0 marks a pixel of an
-// overlay on which nothing was drawn.
+// One opaque pixel word per pixel; alpha 0 marks a pixel of an overlay on which nothing was
+// drawn. Alpha is the top byte. The colour bytes are in the order the front end shows without
+// converting: 0xAARRGGBB for a QImage, and in the browser build (STERNPENDEL_PIXELS_RGBA)
+// 0xAABBGGRR, which little-endian memory holds as bytes R, G, B, A, as a canvas's ImageData.
+// Only the functions below know the order.
 using TColour = std::uint32_t;
 
+inline constexpr TColour OpaqueBits = 0xff000000u;
+inline constexpr TColour ColourBits = 0x00ffffffu;
+
+#ifdef STERNPENDEL_PIXELS_RGBA
+inline constexpr int RedShift = 0;
+inline constexpr int BlueShift = 16;
+#else
+inline constexpr int RedShift = 16;
+inline constexpr int BlueShift = 0;
+#endif
+
 constexpr TColour Rgb(int red, int green, int blue) {
-    return 0xff000000u | (TColour(red) << 16) | (TColour(green) << 8) | TColour(blue);
+    return OpaqueBits | (TColour(red) << RedShift) | (TColour(green) << 8) |
+           (TColour(blue) << BlueShift);
 }
 constexpr int Red(TColour colour) {
-    return int((colour >> 16) & 0xff);
+    return int((colour >> RedShift) & 0xff);
 }
 constexpr int Green(TColour colour) {
     return int((colour >> 8) & 0xff);
 }
 constexpr int Blue(TColour colour) {
-    return int(colour & 0xff);
+    return int((colour >> BlueShift) & 0xff);
+}
+// Colours written as 0xRRGGBB (the layout's "#rrggbb", the packed pictures' palettes), whatever
+// the word's order.
+constexpr TColour FromHex(std::uint32_t hex) {
+    return Rgb(int((hex >> 16) & 0xff), int((hex >> 8) & 0xff), int(hex & 0xff));
+}
+constexpr std::uint32_t Hex(TColour colour) {
+    return (std::uint32_t(Red(colour)) << 16) | (std::uint32_t(Green(colour)) << 8) |
+           std::uint32_t(Blue(colour));
 }
 inline constexpr TColour Transparent = 0;
 

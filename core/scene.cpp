@@ -15,7 +15,7 @@ std::int64_t PixelCount(const TRect& r) {
 
 // Drawn pixels must never read as "nothing drawn" on the overlay.
 constexpr TColour Opaque(TColour colour) {
-    return colour | 0xff000000u;
+    return colour | OpaqueBits;
 }
 
 } // namespace

@@ -545,8 +545,10 @@ core::TSurface surfaceOf(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     core::TSurface surface(rgb.width(), rgb.height());
     for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            surface.SetPixel(x, y, rgb.pixel(x, y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            surface.SetPixel(x, y, core::Rgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+        }
     return surface;
 }
 

@@ -12,9 +12,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,38 +89,25 @@ enum TRecord : int {
 };
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the RGBA words below are laid out little-endian");
+              "the core's pixel words are the canvas's bytes R, G, B, A only little-endian");
+static_assert(core::Rgb(1, 2, 3) == 0xff030201u, "the core draws in the canvas's byte order here");
 
-// A surface's pixels as the canvas wants them: bytes R, G, B, A.
-void ToRgba(const core::TSurface& surface, const core::TRect& area,
-            std::vector<std::uint8_t>& rgba) {
-    const std::size_t size = std::size_t(surface.Width()) * std::size_t(surface.Height()) * 4;
-    if (rgba.size() != size) {
-        rgba.assign(size, 0);
-    }
-    const core::TRect inside = area.Intersected(surface.Rect());
-    for (int y = inside.Top; y <= inside.Bottom(); ++y) {
-        const core::TColour* row = surface.Row(y);
-        std::uint8_t* out =
-            rgba.data() +
-            (std::size_t(y) * std::size_t(surface.Width()) + std::size_t(inside.Left)) * 4;
-        // A word per pixel, red and blue swapped: WebAssembly is little-endian, so the word's
-        // bytes are R, G, B, A; a whole scene goes over several times faster than byte by byte.
-        for (int x = inside.Left; x <= inside.Right(); ++x, out += 4) {
-            const std::uint32_t pixel = row[x];
-            const std::uint32_t word =
-                ((pixel >> 16) & 0xffu) | (pixel & 0xff00u) | ((pixel & 0xffu) << 16) | 0xff000000u;
-            std::memcpy(out, &word, sizeof word);
-        }
-    }
+// A surface's pixels as the bytes the canvas reads, in the core's memory.
+std::uint8_t* Bytes(const core::TSurface& surface) {
+    return reinterpret_cast<std::uint8_t*>(const_cast<core::TColour*>(surface.Pixels().data()));
 }
 
 class TWebFrontEnd : public core::TFrontEnd {
 public:
     void ProcessPendingEvents() override { PageApplyPending(); }
     bool PutPictureOnClipboard(const core::TSurface& picture) override {
-        ToRgba(picture, picture.Rect(), Clipboard);
-        return PageStartClipboard(Clipboard.data(), picture.Width(), picture.Height()) != 0;
+        // A copy made opaque: the image the browser writes keeps whatever alpha it is given.
+        const std::vector<core::TColour>& pixels = picture.Pixels();
+        Clipboard.resize(pixels.size());
+        std::transform(pixels.begin(), pixels.end(), Clipboard.begin(),
+                       [](core::TColour pixel) { return pixel | core::OpaqueBits; });
+        return PageStartClipboard(reinterpret_cast<const std::uint8_t*>(Clipboard.data()),
+                                  picture.Width(), picture.Height()) != 0;
     }
     void ShowClipboardError(std::string_view text) override {
         PageShowError(text.data(), int(text.size()));
@@ -129,7 +116,7 @@ public:
     std::string DecimalSeparator() const override { return Utf8(char32_t(PageDecimalSeparator())); }
 
 private:
-    std::vector<std::uint8_t> Clipboard;
+    std::vector<core::TColour> Clipboard;
 };
 
 TWebFrontEnd FrontEnd;
@@ -137,9 +124,9 @@ std::unique_ptr<core::TForm1> Form;
 std::string Json; // the layout, read once
 std::vector<std::int32_t> Block;
 std::string Texts;
-std::vector<std::uint8_t> SceneRgba;
-std::vector<std::uint8_t> DiagramRgba;
-std::vector<std::uint8_t> PictureRgba;
+// Whether the surfaces were handed over whole yet; till then the page has none to show.
+bool SceneShown = false;
+bool DiagramShown = false;
 int PictureSize[2];
 
 void Quoted(std::string& out, std::string_view text) {
@@ -165,7 +152,7 @@ void Colour(std::string& out, const std::optional<core::TColour>& colour) {
         return;
     }
     char hex[16];
-    std::snprintf(hex, sizeof hex, "\"#%06x\"", unsigned(*colour & 0xffffffu));
+    std::snprintf(hex, sizeof hex, "\"#%06x\"", unsigned(core::Hex(*colour)));
     out += hex;
 }
 
@@ -339,9 +326,9 @@ EMSCRIPTEN_KEEPALIVE void sp_focus(int row) {
     Form->Focus(row);
 }
 
-// The changes since the last call, as the block described above; the dirty areas of the scene
-// and the diagram are converted into sp_scene_rgba() and sp_diagram_rgba() already. Valid until
-// the next call.
+// The changes since the last call, as the block described above; the dirty areas are to be put
+// from sp_scene_rgba() and sp_diagram_rgba(), the surfaces' own pixels. Valid until the next
+// call.
 EMSCRIPTEN_KEEPALIVE std::int32_t* sp_take_changes() {
     const core::TChanges& changes = Form->TakeChanges();
     Block.resize(std::size_t(HeaderSize + RecordSize * int(changes.Controls.size())));
@@ -371,16 +358,14 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* sp_take_changes() {
 
     // The first changes show the surfaces whole: nothing of them is on the canvases yet.
     const core::TSurface& scene = Form->Panel1->Surface();
-    const bool sceneFirst = SceneRgba.empty();
     int count = 0;
-    if (sceneFirst) {
-        ToRgba(scene, scene.Rect(), SceneRgba);
+    if (!SceneShown) {
+        SceneShown = true;
         PutRect(header + SceneAreas, scene.Rect());
         count = 1;
     } else {
         for (const core::TRect& area : changes.SceneDirty) {
             if (!area.IsEmpty()) {
-                ToRgba(scene, area, SceneRgba);
                 PutRect(header + SceneAreas + 4 * count++, area);
             }
         }
@@ -388,18 +373,16 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* sp_take_changes() {
     header[SceneCount] = count;
 
     const core::TSurface& diagram = Form->Image1->Picture();
-    const core::TRect area = DiagramRgba.empty() ? diagram.Rect() : changes.DiagramDirty;
-    if (area.IsEmpty()) {
-        PutRect(header + DiagramLeft, {});
-    } else {
-        ToRgba(diagram, area, DiagramRgba);
-        PutRect(header + DiagramLeft, area);
-    }
+    const core::TRect area = DiagramShown ? changes.DiagramDirty : diagram.Rect();
+    DiagramShown = true;
+    PutRect(header + DiagramLeft, area.IsEmpty() ? core::TRect{} : area);
     return Block.data();
 }
 
+// The surfaces' own pixels, which the page's views read; null until they were handed over.
+// Neither surface changes its size or storage in the window's life.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_scene_rgba() {
-    return SceneRgba.data();
+    return SceneShown ? Bytes(Form->Panel1->Surface()) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE int sp_scene_width() {
@@ -411,7 +394,7 @@ EMSCRIPTEN_KEEPALIVE int sp_scene_height() {
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_diagram_rgba() {
-    return DiagramRgba.data();
+    return DiagramShown ? Bytes(Form->Image1->Picture()) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE int sp_diagram_width() {
@@ -422,7 +405,8 @@ EMSCRIPTEN_KEEPALIVE int sp_diagram_height() {
     return Form->Image1->Picture().Height();
 }
 
-// The picture of a layout row's image as RGBA, its size in sp_picture_size(); null if none.
+// The pixels of a layout row's picture, its size in sp_picture_size(); null if none. The page
+// copies them out at once.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_picture(int row) {
     const std::vector<core::TLayoutRow>& rows = core::Layout();
     const core::TSurface* picture = row >= 0 && std::size_t(row) < rows.size()
@@ -432,10 +416,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* sp_picture(int row) {
         PictureSize[0] = PictureSize[1] = 0;
         return nullptr;
     }
-    ToRgba(*picture, picture->Rect(), PictureRgba);
     PictureSize[0] = picture->Width();
     PictureSize[1] = picture->Height();
-    return PictureRgba.data();
+    return Bytes(*picture);
 }
 
 EMSCRIPTEN_KEEPALIVE int* sp_picture_size() {

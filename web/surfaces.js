@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The canvases that show the core's pixel surfaces, the scene's and the diagram's: each a view
-// of the surface's RGBA copy in the core's memory, onto which the dirty areas are put, whole
-// pixels, unscaled; and the canvases of the layout's fixed pictures. Where the window is shown
-// smaller than its pixels, each of them is shown through a reduced copy, area-averaged here
-// rather than by the browser, so that every engine shows the same pixels.
+// of the surface's own pixels in the core's memory (bytes R, G, B, A there), whose dirty areas
+// are put on the canvas, whole pixels, unscaled; and the canvases of the layout's fixed
+// pictures. Where the window is shown smaller than its pixels, each of them is shown through a
+// reduced copy, area-averaged here rather than by the browser, so that every engine shows the
+// same pixels.
 import { px } from './widget.js';
 
 // Everything shown through a reduced copy while the window is smaller than 1:1.
@@ -178,8 +179,8 @@ export function showAtFactor(factor, at) {
 }
 
 export class SurfaceView {
-  // rgba: the export that gives the address of the surface's RGBA copy; origin: the holder's
-  // top left in the window.
+  // rgba: the export that gives the address of the surface's pixels, 0 until the core handed
+  // them over; origin: the holder's top left in the window.
   constructor(core, canvas, rgba, origin) {
     this.core = core;
     this.canvas = canvas;
@@ -195,7 +196,8 @@ export class SurfaceView {
     reducible.push(this.reduced);
   }
 
-  // The copy moves when the core's memory grows, and its view with it: checked at each paint.
+  // A view is dropped when the core's memory grows or the address changes: checked at each
+  // paint.
   view() {
     const pointer = this.rgba();
     const memory = this.core.HEAPU8.buffer;

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <ostream>
@@ -101,6 +102,37 @@ TPixels OracleLine(TPoint a, TPoint b, const TRect& area) {
         }
     }
     return pixels;
+}
+
+// A pixel word in memory is what the front end hands on without converting: the bytes of
+// QImage's 0xAARRGGBB natively, the canvas's bytes R, G, B, A in the browser; the layout's and
+// the pictures' 0xRRGGBB mean the same colour either way.
+TEST_CASE(PixelWordsAreTheFrontEndsByteOrder) {
+    struct TCase {
+        int Red, Green, Blue;
+        std::uint32_t Hex;
+    };
+    const TCase cases[] = {{0x12, 0x34, 0x56, 0x123456u},
+                           {0xff, 0x00, 0x80, 0xff0080u},
+                           {0x00, 0xff, 0x01, 0x00ff01u},
+                           {0, 0, 0, 0},
+                           {255, 255, 255, 0xffffffu}};
+    for (const TCase& c : cases) {
+        const TColour colour = Rgb(c.Red, c.Green, c.Blue);
+        CHECK_EQ(Red(colour), c.Red);
+        CHECK_EQ(Green(colour), c.Green);
+        CHECK_EQ(Blue(colour), c.Blue);
+        CHECK_EQ(core::Hex(colour), c.Hex);
+        CHECK_EQ(FromHex(c.Hex), colour);
+        CHECK_EQ(colour & OpaqueBits, OpaqueBits);
+#ifdef STERNPENDEL_PIXELS_RGBA
+        unsigned char bytes[4];
+        std::memcpy(bytes, &colour, sizeof bytes);
+        CHECK(bytes[0] == c.Red && bytes[1] == c.Green && bytes[2] == c.Blue && bytes[3] == 0xff);
+#else
+        CHECK_EQ(colour, 0xff000000u | c.Hex);
+#endif
+    }
 }
 
 // Every line between two points of a 9 x 9 grid: all octants, every slope the grid has, the

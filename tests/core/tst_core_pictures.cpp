@@ -181,12 +181,17 @@ TEST_CASE(packingKeepsEveryPixel) {
     CHECK(core::UnpackPicture({64, 48, pieces}) == fixture);
 
     // Only the colour is kept: a picture is opaque.
-    TSurface clear(3, 2, 0x00123456u);
-    clear.SetPixel(2, 1, 0x80abcdefu);
-    const TSurface opaque = Unpacked(3, 2, core::PackPicture(clear));
+    TSurface clear(3, 2, Rgb(0x12, 0x34, 0x56) & core::ColourBits);
+    clear.SetPixel(2, 1, (Rgb(0xab, 0xcd, 0xef) & core::ColourBits) | 0x80000000u);
+    const std::string packed = core::PackPicture(clear);
+    const TSurface opaque = Unpacked(3, 2, packed);
     REQUIRE(opaque.Width() == 3 && opaque.Height() == 2);
-    CHECK_EQ(opaque.Pixel(0, 0), 0xff123456u);
-    CHECK_EQ(opaque.Pixel(2, 1), 0xffabcdefu);
+    CHECK_EQ(opaque.Pixel(0, 0), Rgb(0x12, 0x34, 0x56));
+    CHECK_EQ(opaque.Pixel(2, 1), Rgb(0xab, 0xcd, 0xef));
+    // The palette is written as 0xRRGGBB whatever the order of the pixel word, so that the
+    // committed pictures read the same on every front end: two colours, 0x123456 (the more
+    // frequent) as the digits 4 Z H M, 0xabcdef as g y t l.
+    CHECK_EQ(packed.substr(0, 9), std::string("24ZHMgytl"));
 }
 
 // A text that is not exactly the picture's gives no picture rather than wrong pixels.

@@ -186,6 +186,55 @@ TEST_CASE(TheDirtyAreasAreHandedOverOnce) {
     CHECK(again.DiagramDirty.IsEmpty());
 }
 
+// The browser's canvases show the scene's and the diagram's own pixels as they are: whatever
+// the handlers draw stays opaque, and neither surface moves to other storage.
+TEST_CASE(TheSurfacesStayOpaqueInTheirPlaceThroughEveryInput) {
+    TFrontEndForm f;
+    const core::TColour* scene = f.Form.Panel1->Surface().Pixels().data();
+    const core::TColour* diagram = f.Form.Image1->Picture().Pixels().data();
+    const auto translucent = [](const core::TSurface& surface) {
+        return std::count_if(surface.Pixels().begin(), surface.Pixels().end(), [](core::TColour p) {
+            return (p & core::OpaqueBits) != core::OpaqueBits;
+        });
+    };
+    const auto check = [&](const std::string& after) {
+        f.Take();
+        CHECK_MSG(translucent(f.Form.Panel1->Surface()) == 0, "the scene after " << after);
+        CHECK_MSG(translucent(f.Form.Image1->Picture()) == 0, "the diagram after " << after);
+        CHECK_MSG(f.Form.Panel1->Surface().Pixels().data() == scene, after);
+        CHECK_MSG(f.Form.Image1->Picture().Pixels().data() == diagram, after);
+    };
+    const auto tickAll = [&] {
+        for (int i = 0; i < 40; ++i) {
+            f.Tick("Timer1");
+            f.Tick("Timer2");
+            f.Tick("Timer3");
+        }
+    };
+    // The ellipse running first, so that the bars' handlers draw its path and the diagram.
+    for (const char* name : {"RadioButton4", "Button1"}) {
+        f.Click(name);
+        tickAll();
+        check(name);
+    }
+    for (const core::TLayoutRow& entry : core::Layout()) {
+        const int row = core::LayoutIndex(entry.Name);
+        if (entry.Kind == core::TControlKind::ScrollBar ||
+            entry.Kind == core::TControlKind::TrackBar) {
+            for (const int position :
+                 {entry.Maximum, entry.Minimum, (entry.Minimum + entry.Maximum) / 2}) {
+                f.Form.Move(row, position);
+                check(entry.Name + " at " + std::to_string(position));
+            }
+        } else if (entry.Kind == core::TControlKind::Button ||
+                   entry.Kind == core::TControlKind::Radio) {
+            f.Form.Click(row);
+            tickAll();
+            check(entry.Name);
+        }
+    }
+}
+
 TEST_CASE(TheFocusOfAHiddenOrDisabledControlGoesToItsPartnerOrOnAlongTheChain) {
     struct TRow {
         const char* Name;
