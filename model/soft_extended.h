@@ -444,6 +444,12 @@ TSoftExtended SoftCos(TSoftExtended x);
 TSoftExtended SoftExp(TSoftExtended x);
 TSoftExtended SoftLn(TSoftExtended x);
 
+namespace soft_detail {
+// Sine and cosine from the long series alone, without the grid and the memory: what every
+// result of SoftSinCos must equal bit for bit.
+TSoftSinCos SinCosByLongSeries(TSoftExtended x);
+} // namespace soft_detail
+
 // ---- Implementation ------------------------------------------------------------------------
 
 constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
