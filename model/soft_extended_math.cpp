@@ -448,27 +448,60 @@ TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
 }
 
 // The series above run to 2^-77 of the result (cosine at pi/4 is the worst). Near the grid
-// point j/128 three and four terms reach 2^-82: sin(j/128 + b) and cos(j/128 + b) from the
-// grid's values and the short series of b, |b| <= 1/256, with sin b / b to b^6 and cos b to
-// b^8. Both approximate the same remainder, within 2^-76 of each other; where that cannot
-// move the result across a rounding tie it rounds as the long series would, elsewhere the
+// point j/128 a few terms come within 2^-77.5: sin(j/128 + b) and cos(j/128 + b) from the
+// grid's values and the short series of b, |b| <= 1/256, with sin b / b to b^6 (2^-82.5 left
+// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2).
+// The two approximate the same remainder, within 2^-76 of each other; where that cannot move
+// the result across a rounding tie the short one rounds as the long one would, elsewhere the
 // long series decides.
-constexpr TWords ShortSineCoefficients[] = {SineCoefficients[0], SineCoefficients[1],
-                                            SineCoefficients[2]};
-constexpr TWords ShortCosineCoefficients[] = {CosineCoefficients[0], CosineCoefficients[1],
-                                              CosineCoefficients[2], CosineCoefficients[3]};
+constexpr std::uint64_t Q64(TWords coefficient) {
+    return coefficient.High + (coefficient.Low >> 63);
+}
+constexpr std::uint64_t ShortSineCoefficients[] = {
+    Q64(SineCoefficients[0]), Q64(SineCoefficients[1]), Q64(SineCoefficients[2])};
+constexpr std::uint64_t ShortCosineCoefficients[] = {
+    Q64(CosineCoefficients[0]), Q64(CosineCoefficients[1]), Q64(CosineCoefficients[2]),
+    Q64(CosineCoefficients[3])};
 
-// 2^-74 of a significand of 128 bits, with its top bit set, is 2^54 in its last bit.
-constexpr std::uint64_t TieMargin = std::uint64_t(1) << 54;
+// 2^-73 of a significand of 128 bits, with its top bit set, is 2^55 in its last bit.
+constexpr std::uint64_t TieMargin = std::uint64_t(1) << 55;
 
 // Whether every value within the margin of this one rounds to the same extended value.
 [[gnu::always_inline]] inline bool FarFromTie(TWords significand) {
     if (IsZeroWords(significand)) {
         return false;
     }
-    const std::uint64_t rest =
-        ShiftLeftWords(significand, LeadingZerosWords(significand)).Low;
+    const std::uint64_t rest = ShiftLeftWords(significand, LeadingZerosWords(significand)).Low;
     return (rest > IntegerBit ? rest - IntegerBit : IntegerBit - rest) > TieMargin;
+}
+
+// MulHigh without the product of the low words: at most 2 short in the last place.
+[[gnu::always_inline]] inline TWords MulHighNear(TWords a, TWords b) {
+    const TWords hh = MultiplyWords(a.High, b.High);
+    const TWords hl = MultiplyWords(a.High, b.Low);
+    const TWords lh = MultiplyWords(a.Low, b.High);
+    const TWords middle = AddWords({0, hl.Low}, {0, lh.Low});
+    return AddWords(AddWords(hh, {0, hl.High}), AddWords({0, lh.High}, {0, middle.High}));
+}
+
+// The same for a square, of a value whose high word is below 2^63.
+[[gnu::always_inline]] inline TWords SquareNear(TWords a) {
+    const TWords twiceHighLow = ShiftLeftWords(MultiplyWords(a.High, a.Low), 1);
+    return AddWords(MultiplyWords(a.High, a.High), {0, twiceHighLow.High});
+}
+
+// 1 - z (c0 - z (c1 - ...)) in Q127 for z < 2^-16 in Q128 and coefficients in Q64.
+template <std::size_t Count>
+[[gnu::always_inline]] inline TWords ShortSeries(const std::uint64_t (&coefficients)[Count],
+                                                 TWords z) {
+    const std::uint64_t zQ80 = z.High << 16 | z.Low >> 48;
+    std::uint64_t inner = coefficients[Count - 1];
+    for (int k = int(Count) - 2; k >= 0; --k) {
+        inner = coefficients[k] - (MultiplyWords(zQ80, inner).High >> 16);
+    }
+    const TWords outer =
+        AddWords(MultiplyWords(z.High, inner), {0, MultiplyWords(z.Low, inner).High});
+    return SubtractWords(OneQ127, ShiftRightWords(outer, 1));
 }
 
 // The two kernels of a remainder from the grid, rounded, where both are far from a tie.
@@ -486,9 +519,9 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
     if (j == 0) {
         // Below 1/256 the remainder is its own b, kept with all its digits.
         const TWords z = SquareQ128(r);
-        sinePart = MulHigh(r.Significand, AlternatingSeries(ShortSineCoefficients, z));
+        sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
         sineExponent = r.Exponent + 1;
-        cosinePart = AlternatingSeries(ShortCosineCoefficients, z);
+        cosinePart = ShortSeries(ShortCosineCoefficients, z);
         cosineExponent = 0;
     } else {
         if (j >= GridCount) {
@@ -497,14 +530,17 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
         const TWords point{std::uint64_t(j) << 57, 0};
         const bool below = LessWords(magnitude, point);
         const TWords b = below ? SubtractWords(point, magnitude) : SubtractWords(magnitude, point);
-        const TWords z = MulHigh(b, b);
-        const TWords sinB = MulHigh(b, AlternatingSeries(ShortSineCoefficients, z)); // Q127
-        const TWords cosB = AlternatingSeries(ShortCosineCoefficients, z);           // Q127
+        const TWords z = SquareNear(b);
+        if ((z.High >> 48) != 0) {
+            return false; // |b| = 1/256 exactly, where j rounded up
+        }
+        const TWords sinB = MulHighNear(b, ShortSeries(ShortSineCoefficients, z)); // Q127
+        const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
         // In Q126: sin(a +- b) = sin a cos b +- cos a sin b, cos(a +- b) = cos a cos b -+ sin a sin b.
-        const TWords sinACosB = MulHigh(GridSine[j], cosB);
-        const TWords cosASinB = MulHigh(GridCosine[j], sinB);
-        const TWords cosACosB = MulHigh(GridCosine[j], cosB);
-        const TWords sinASinB = MulHigh(GridSine[j], sinB);
+        const TWords sinACosB = MulHighNear(GridSine[j], cosB);
+        const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
+        const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
+        const TWords sinASinB = MulHighNear(GridSine[j], sinB);
         sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
         cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
     }
