@@ -782,13 +782,24 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
     }
     const TUnpacked x = a.Unpack();
     const TUnpacked y = b.Unpack();
-    // Two steps of long division give 64 to 65 quotient bits beyond the 63 of the first,
-    // the remainder says whether anything is left below them.
-    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, y.Significand);
-    const TQuotient second = DivideWords(first.Remainder, 0, y.Significand);
+    // One word division gives 63 or 64 quotient bits. Rounding needs only the next two and
+    // whether anything is left below them, which two steps of binary long division on the
+    // remainder give: the word below stands for the quotient's next 64 bits.
+    const std::uint64_t divisor = y.Significand;
+    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, divisor);
+    std::uint64_t rest = first.Remainder;
+    std::uint64_t below = 0;
+    for (int bit = 63; bit >= 62; --bit) {
+        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
+        if (rest >= divisor - rest) {
+            below |= std::uint64_t(1) << bit;
+            rest -= divisor - rest;
+        } else {
+            rest <<= 1;
+        }
+    }
     return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
-                              TWords{first.Quotient,
-                                     second.Quotient | (second.Remainder != 0 ? 1 : 0)});
+                              TWords{first.Quotient, below | (rest != 0 ? 1 : 0)});
 }
 
 constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {

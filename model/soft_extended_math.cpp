@@ -676,7 +676,33 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
 
 } // namespace
 
+namespace {
+
+// The elliptical orbit takes the root of one value twice a tick, tick after tick.
+struct TLastRoot {
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0;
+    TSoftExtended Root;
+};
+
+thread_local TLastRoot LastRoot;
+
+TSoftExtended ComputeSqrt(TSoftExtended x);
+
+} // namespace
+
 TSoftExtended SoftSqrt(TSoftExtended x) {
+    // Zero is its own root, so the empty memory holds a true pair.
+    TLastRoot& last = LastRoot;
+    if (x.SignificandBits() != last.Significand || x.SignExponentBits() != last.SignExponent) {
+        last = {x.SignificandBits(), x.SignExponentBits(), ComputeSqrt(x)};
+    }
+    return last.Root;
+}
+
+namespace {
+
+TSoftExtended ComputeSqrt(TSoftExtended x) {
     if (x.IsNaN()) {
         return x + x;
     }
@@ -722,6 +748,8 @@ TSoftExtended SoftSqrt(TSoftExtended x) {
                                                                             : 0;
     return TSoftExtended::RoundPack(false, half + 63, TWords{root, below});
 }
+
+} // namespace
 
 TSoftSinCos soft_detail::SinCosByLongSeries(TSoftExtended x) {
     bool both = true;
