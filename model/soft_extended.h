@@ -87,10 +87,9 @@ constexpr TWords MultiplyWordsInHalves(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t lowLow = aLow * bLow;
     const std::uint64_t lowHigh = aLow * bHigh;
     const std::uint64_t highLow = aHigh * bLow;
-    // Three 32-bit halves and a carry: no overflow.
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
-    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            middle << 32 | (lowLow & 0xffffffff)};
+    // One whole product and two 32-bit halves stay below 2^64: (2^32 - 1)^2 + 2 (2^32 - 1).
+    const std::uint64_t middle = lowHigh + (lowLow >> 32) + (highLow & 0xffffffff);
+    return {aHigh * bHigh + (highLow >> 32) + (middle >> 32), middle << 32 | (lowLow & 0xffffffff)};
 }
 
 // The full 128-bit product of two words.

@@ -635,7 +635,6 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     const std::uint64_t clock = ++memory.Clock;
     const std::uint64_t significand = x.SignificandBits();
     const std::uint16_t signExponent = x.SignExponentBits();
-    int oldest = 0;
     for (int i = 0; i < TMemory::Count; ++i) {
         if (memory.Significand[i] == significand && memory.SignExponent[i] == signExponent &&
             (memory.HasSin[i] || memory.HasCos[i])) {
@@ -659,6 +658,10 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
             }
             return memory.Result[i];
         }
+    }
+    // Only a new argument looks for the place to put it.
+    int oldest = 0;
+    for (int i = 1; i < TMemory::Count; ++i) {
         if (memory.Used[i] < memory.Used[oldest]) {
             oldest = i;
         }
