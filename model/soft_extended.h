@@ -353,8 +353,8 @@ public:
     static constexpr TSoftExtended RoundPack(bool negative, int exponent, TUInt128 significand) {
         return RoundPack(negative, exponent, soft_detail::Words(significand));
     }
-    static constexpr TSoftExtended RoundPack(bool negative, int exponent,
-                                             soft_detail::TWords significand);
+    [[gnu::always_inline]] static constexpr TSoftExtended
+    RoundPack(bool negative, int exponent, soft_detail::TWords significand);
     // The same for any non-zero significand.
     static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
                                                       TUInt128 significand) {
