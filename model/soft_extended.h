@@ -395,8 +395,17 @@ private:
     static constexpr TSoftExtended FromDouble(double value);
     static constexpr TSoftExtended FromLongDouble(long double value);
     static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b);
-    static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
-    static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
+    // The normal operands' path inlined where the operators are used; zeros, subnormals,
+    // infinities and NaNs in a call of their own. WebAssembly passes every structure through
+    // memory, so a call costs more there than the arithmetic of the common case.
+    [[gnu::always_inline]] static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b,
+                                                              bool subtract);
+    [[gnu::cold]] static constexpr TSoftExtended AddSpecial(TSoftExtended a, TSoftExtended b,
+                                                                bool subtract);
+    [[gnu::always_inline]] static constexpr TSoftExtended Multiply(TSoftExtended a,
+                                                                   TSoftExtended b);
+    [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a,
+                                                                     TSoftExtended b);
     static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
     static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
 
@@ -687,6 +696,12 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
         }
         return NormalizeRoundPack(xNegative, exponent, difference);
     }
+    return AddSpecial(a, b, subtract);
+}
+
+constexpr TSoftExtended TSoftExtended::AddSpecial(TSoftExtended a, TSoftExtended b,
+                                                  bool subtract) {
+    using namespace soft_detail;
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -742,6 +757,11 @@ constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b
         }
         return RoundPack(negative, exponent - 1, ShiftLeftWords(product, 1));
     }
+    return MultiplySpecial(a, b);
+}
+
+constexpr TSoftExtended TSoftExtended::MultiplySpecial(TSoftExtended a, TSoftExtended b) {
+    using namespace soft_detail;
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
