@@ -536,7 +536,8 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
         }
         const TWords sinB = MulHighNear(b, ShortSeries(ShortSineCoefficients, z)); // Q127
         const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
-        // In Q126: sin(a +- b) = sin a cos b +- cos a sin b, cos(a +- b) = cos a cos b -+ sin a sin b.
+        // In Q126: sin(a +- b) = sin a cos b +- cos a sin b,
+        // cos(a +- b) = cos a cos b -+ sin a sin b.
         const TWords sinACosB = MulHighNear(GridSine[j], cosB);
         const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
         const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
@@ -572,7 +573,6 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     } else {
         reduced = Reduce(u);
     }
-    const TWords z = SquareQ128(reduced.Remainder);
     // Which kernel gives which result depends on the quadrant.
     const bool swap = (reduced.Quadrant & 1) != 0;
     const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
@@ -581,14 +581,17 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     TSoftExtended c;
     if (grid && GridKernels(reduced.Remainder, s, c)) {
         both = true;
-    } else if (needSine && needCosine) {
-        const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
-        s = kernels.Sin;
-        c = kernels.Cos;
-    } else if (needSine) {
-        s = SineOf(reduced.Remainder, z);
     } else {
-        c = CosineOf(z);
+        const TWords z = SquareQ128(reduced.Remainder);
+        if (needSine && needCosine) {
+            const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
+            s = kernels.Sin;
+            c = kernels.Cos;
+        } else if (needSine) {
+            s = SineOf(reduced.Remainder, z);
+        } else {
+            c = CosineOf(z);
+        }
     }
     TSoftSinCos result;
     switch (reduced.Quadrant) {

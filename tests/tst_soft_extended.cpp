@@ -433,7 +433,8 @@ TEST_CASE(GridRoundsAsTheLongSeries) {
     for (int i = 0; i < 400000; ++i) {
         const long double k = random.Between(0, 40);
         const long double j = random.Between(0, 101);
-        const long double offset = std::ldexp((long double)(random.Next() >> 11), -53 - random.Between(8, 70));
+        const long double offset =
+            std::ldexp((long double)(random.Next() >> 11), -53 - random.Between(8, 70));
         const long double sign = (random.Next() & 1) != 0 ? 1 : -1;
         agree(k * HalfPi + sign * (j / 128 + offset));
         agree(std::ldexp(1.0L + offset, random.Between(-62, -58)));
