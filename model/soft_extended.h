@@ -308,7 +308,8 @@ public:
     friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
         return Add(a, b, true);
     }
-    friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator*(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Multiply(a, b);
     }
     friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
@@ -401,11 +402,10 @@ private:
     [[gnu::always_inline]] static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b,
                                                               bool subtract);
     [[gnu::cold]] static constexpr TSoftExtended AddSpecial(TSoftExtended a, TSoftExtended b,
-                                                                bool subtract);
+                                                            bool subtract);
     [[gnu::always_inline]] static constexpr TSoftExtended Multiply(TSoftExtended a,
                                                                    TSoftExtended b);
-    [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a,
-                                                                     TSoftExtended b);
+    [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a, TSoftExtended b);
     static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
     static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
 
@@ -699,8 +699,7 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
     return AddSpecial(a, b, subtract);
 }
 
-constexpr TSoftExtended TSoftExtended::AddSpecial(TSoftExtended a, TSoftExtended b,
-                                                  bool subtract) {
+constexpr TSoftExtended TSoftExtended::AddSpecial(TSoftExtended a, TSoftExtended b, bool subtract) {
     using namespace soft_detail;
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
