@@ -13,6 +13,10 @@ import subprocess
 import sys
 
 TICKS = ("CircularTick", "EllipticalTick")
+# What the software type may cost, natively against the hardware's and as WebAssembly against
+# itself natively.
+SOFT_AIM = 1.5
+WASM_AIM = 2.0
 WASM_LINE = re.compile(r"^(\w+)\s+median\s+([0-9.]+) ns")
 
 
@@ -42,7 +46,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--native", required=True, help="folder of bench_model and bench_model_soft")
     parser.add_argument("--wasm", required=True, help="bench_model_wasm.js")
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     native = pathlib.Path(args.native)
     runs = {
@@ -68,6 +72,7 @@ def main():
     hardware, soft, wasm = (median[name] for name in runs)
     print(f"{'software / hardware':24}" + "".join(f"{soft[t] / hardware[t]:9.2f}x" for t in TICKS))
     print(f"{'WebAssembly / software':24}" + "".join(f"{wasm[t] / soft[t]:9.2f}x" for t in TICKS))
+    print(f"aims: software / hardware at most {SOFT_AIM}x, WebAssembly / software at most {WASM_AIM}x")
 
 
 if __name__ == "__main__":

@@ -87,10 +87,9 @@ constexpr TWords MultiplyWordsInHalves(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t lowLow = aLow * bLow;
     const std::uint64_t lowHigh = aLow * bHigh;
     const std::uint64_t highLow = aHigh * bLow;
-    // Three 32-bit halves and a carry: no overflow.
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xffffffff) + (highLow & 0xffffffff);
-    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            middle << 32 | (lowLow & 0xffffffff)};
+    // One whole product and two 32-bit halves stay below 2^64: (2^32 - 1)^2 + 2 (2^32 - 1).
+    const std::uint64_t middle = lowHigh + (lowLow >> 32) + (highLow & 0xffffffff);
+    return {aHigh * bHigh + (highLow >> 32) + (middle >> 32), middle << 32 | (lowLow & 0xffffffff)};
 }
 
 // The full 128-bit product of two words.
@@ -309,7 +308,8 @@ public:
     friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
         return Add(a, b, true);
     }
-    friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator*(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Multiply(a, b);
     }
     friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
@@ -354,8 +354,8 @@ public:
     static constexpr TSoftExtended RoundPack(bool negative, int exponent, TUInt128 significand) {
         return RoundPack(negative, exponent, soft_detail::Words(significand));
     }
-    static constexpr TSoftExtended RoundPack(bool negative, int exponent,
-                                             soft_detail::TWords significand);
+    [[gnu::always_inline]] static constexpr TSoftExtended
+    RoundPack(bool negative, int exponent, soft_detail::TWords significand);
     // The same for any non-zero significand.
     static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
                                                       TUInt128 significand) {
@@ -396,8 +396,16 @@ private:
     static constexpr TSoftExtended FromDouble(double value);
     static constexpr TSoftExtended FromLongDouble(long double value);
     static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b);
-    static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
-    static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
+    // The normal operands' path inlined where the operators are used; zeros, subnormals,
+    // infinities and NaNs in a call of their own. WebAssembly passes every structure through
+    // memory, so a call costs more there than the arithmetic of the common case.
+    [[gnu::always_inline]] static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b,
+                                                              bool subtract);
+    [[gnu::cold]] static constexpr TSoftExtended AddSpecial(TSoftExtended a, TSoftExtended b,
+                                                            bool subtract);
+    [[gnu::always_inline]] static constexpr TSoftExtended Multiply(TSoftExtended a,
+                                                                   TSoftExtended b);
+    [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a, TSoftExtended b);
     static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
     static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
 
@@ -443,6 +451,12 @@ TSoftExtended SoftSin(TSoftExtended x);
 TSoftExtended SoftCos(TSoftExtended x);
 TSoftExtended SoftExp(TSoftExtended x);
 TSoftExtended SoftLn(TSoftExtended x);
+
+namespace soft_detail {
+// Sine and cosine from the long series alone, without the grid and the memory: what every
+// result of SoftSinCos must equal bit for bit.
+TSoftSinCos SinCosByLongSeries(TSoftExtended x);
+} // namespace soft_detail
 
 // ---- Implementation ------------------------------------------------------------------------
 
@@ -682,6 +696,11 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
         }
         return NormalizeRoundPack(xNegative, exponent, difference);
     }
+    return AddSpecial(a, b, subtract);
+}
+
+constexpr TSoftExtended TSoftExtended::AddSpecial(TSoftExtended a, TSoftExtended b, bool subtract) {
+    using namespace soft_detail;
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -737,6 +756,11 @@ constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b
         }
         return RoundPack(negative, exponent - 1, ShiftLeftWords(product, 1));
     }
+    return MultiplySpecial(a, b);
+}
+
+constexpr TSoftExtended TSoftExtended::MultiplySpecial(TSoftExtended a, TSoftExtended b) {
+    using namespace soft_detail;
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -776,13 +800,24 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
     }
     const TUnpacked x = a.Unpack();
     const TUnpacked y = b.Unpack();
-    // Two steps of long division give 64 to 65 quotient bits beyond the 63 of the first,
-    // the remainder says whether anything is left below them.
-    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, y.Significand);
-    const TQuotient second = DivideWords(first.Remainder, 0, y.Significand);
+    // One word division gives 63 or 64 quotient bits. Rounding needs only the next two and
+    // whether anything is left below them, which two steps of binary long division on the
+    // remainder give: the word below stands for the quotient's next 64 bits.
+    const std::uint64_t divisor = y.Significand;
+    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, divisor);
+    std::uint64_t rest = first.Remainder;
+    std::uint64_t below = 0;
+    for (int bit = 63; bit >= 62; --bit) {
+        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
+        if (rest >= divisor - rest) {
+            below |= std::uint64_t(1) << bit;
+            rest -= divisor - rest;
+        } else {
+            rest <<= 1;
+        }
+    }
     return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
-                              TWords{first.Quotient,
-                                     second.Quotient | (second.Remainder != 0 ? 1 : 0)});
+                              TWords{first.Quotient, below | (rest != 0 ? 1 : 0)});
 }
 
 constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {

@@ -116,6 +116,116 @@ constexpr TWords CosineCoefficients[] = {
     {0x0000000000000b41, 0x3c31dcbecbbdd802},
     {0x0000000000000007, 0x950ae900808941ea},
 };
+// sin(j/128) and cos(j/128) for j = 0 to 101, the grid over [0, pi/4], in Q127 rounded to
+// nearest.
+constexpr int GridCount = 102;
+constexpr TWords GridSine[GridCount] = {
+    {0x0000000000000000, 0x0000000000000000}, {0x00ffff5555777774, 0x3743a27309108086},
+    {0x01fffaaaaeeeed4e, 0xd549c6560f889ee5}, {0x02ffee0020664aa0, 0xf7f15a8a9399b39c},
+    {0x03ffd555dddd0dd1, 0x95fc826eda8f232b}, {0x04ffacac4b51754a, 0x762a101e8e08a324},
+    {0x05ff70040cbeea2a, 0x66420b916686623b}, {0x06ff1b5e161b6b03, 0x1c9fa07b7e46c206},
+    {0x07feaabbbb53b6ad, 0x2e92cd97b496a565}, {0x08fe1a1ec045f741, 0x859a32188361b3fa},
+    {0x09fd658968baad4d, 0xbcdd5acd72e93c65}, {0x0afc88fe885b9b5f, 0xcf61fa82ddfbb737},
+    {0x0bfb808192a8720d, 0x7e168c00280d0804}, {0x0cfa4816aae8fca4, 0xd2dafd583b82bff7},
+    {0x0df8dbc2b41c8ebd, 0x23083bd4998f94ac}, {0x0ef7378b60e672ea, 0xf071d048e98d590d},
+    {0x0ff5577743771ae5, 0x034d43390fc4fc2d}, {0x10f3378ddd71d176, 0x11a1c93c3e7939d7},
+    {0x11f0d3d7afceaea4, 0x41abd9a2596d28bd}, {0x12ee285e4ab88e86, 0xcbc3e8847ea1c67b},
+    {0x13eb312c5d66cb51, 0xf599ad9b2e43eaca}, {0x14e7ea4dc5f27b32, 0x93b65580e5f82135},
+    {0x15e44fcfa126f2a4, 0x2ef3e701d928a4a9}, {0x16e05dc05a4d4bff, 0xd9a746e8fc6dcefc},
+    {0x17dc102fbaf2b515, 0xab50e23c97c2b12c}, {0x18d7632efaa943b7, 0xc17674d11ab38992},
+    {0x19d252d0cec31233, 0x887b016226fa7d29}, {0x1accdb297a0764cc, 0xef895052642b0ef1},
+    {0x1bc6f84edc619967, 0x0695a9ec32ac1723}, {0x1cc0a6588289a29e, 0x5cbd90de0e53519c},
+    {0x1db9e15fb5a5cfb3, 0x477ca4ce40f86cb3}, {0x1eb2a57f8ae5a2bd, 0x07e542a34c55d198},
+    {0x1faaeed4f31576ba, 0x89debdc7351e8b1b}, {0x20a2b97eca2ab732, 0x39eb101389c46ea4},
+    {0x219a019de6c86b30, 0x27af9b60ea5c2229}, {0x2290c35529bbd590, 0x5df92927a971d035},
+    {0x2386fac98d70eca3, 0x03b7f06e7fa3ff19}, {0x247ca422355e6b58, 0x7bfe6588073d0d93},
+    {0x2571bb887d693e45, 0x54e267cb601a8cdd}, {0x26663d28093f0ef0, 0x65b5a061816328fc},
+    {0x275a252ed3a7b001, 0x03d550487839a714}, {0x284d6fcd3dcd2d07, 0xb1c547d1d3050cca},
+    {0x294019361e7a40c1, 0x1dd35d8475641610}, {0x2a321d9ed14ef4d9, 0xab8aaf77879997da},
+    {0x2b23793f45eb2e5f, 0x1d2eb0ff832b9148}, {0x2c1428520f0eea36, 0x3fb017512266dde0},
+    {0x2d04271471afed13, 0xbb6fedddaa98eba6}, {0x2df371c67404aaa1, 0x5e0a774ed069b242},
+    {0x2ee204aaec8427a4, 0x54a33ad124c6f2ec}, {0x2fcfdc0790da9b24, 0xe2192a052871162a},
+    {0x30bcf42504d292c5, 0x2074dafd6701f293}, {0x31a9494ee9325ea2, 0x501753b3192ec554},
+    {0x3294d7d3ea8d894b, 0x18f60cbe05420509}, {0x337f9c05d00a2084, 0xf1cd1905851fd2ff},
+    {0x346992398a1993cb, 0x9de3895e62666ee2}, {0x3552b6c74124eda7, 0x5b053b0ff1fcf2ad},
+    {0x363b060a642c2d28, 0xede9a33057362956}, {0x37227c61b758850e, 0x3a96849e007a6a3e},
+    {0x3809162f62814646, 0x7f99d5fa7e9a0666}, {0x38eecfd8ffa33bc2, 0x9d65cb854fb394e3},
+    {0x39d3a5c7a94a3db4, 0x0dd7b494759fd811}, {0x3ab7946808ecc294, 0x52253afe14e3bcdf},
+    {0x3b9a982a65393486, 0xa6370b8feccf359d}, {0x3c7cad82b054d1de, 0xb6fbdecc0ee1c631},
+    {0x3d5dd0e8960bdfd0, 0xec9786c9fb06f6cd}, {0x3e3dfed789f2f68b, 0x9097c53a92dfd88a},
+    {0x3f1d33ced5792e33, 0xb2a15e5a014684b2}, {0x3ffb6c51a5eaf47d, 0x2a64ba416da8acf0},
+    {0x40d8a4e71a6552d2, 0x73287c684fea6b55}, {0x41b4da1a51b96d3f, 0x5ae4538ff1b670f0},
+    {0x4290087a78400290, 0x9bc5ec6eb0a3a9e8}, {0x436a2c9ad59cb65a, 0x7210f4116f72a79b},
+    {0x44434312da70edd9, 0x1899880998112939}, {0x451b487e2dfe08df, 0xca9af139cd42897a},
+    {0x45f2397cbbb6c04d, 0x795c40b8921eb1eb}, {0x46c812b2c0bf73c1, 0xcde71e689403008d},
+    {0x479cd0c8d95d3091, 0x51fd27a0ead1ffea}, {0x4870706c0e533c3c, 0xb6649647546140ae},
+    {0x4942ee4de22eecf5, 0x1e8122bde672ce21}, {0x4a1447245e819afe, 0x20e265e949024bd4},
+    {0x4ae477aa21087605, 0xc8e24de95504f429}, {0x4bb37c9e68c209d3, 0x557e0e7e37e1455e},
+    {0x4c8152c522f13df6, 0xb42095a135b3af6b}, {0x4d4df6e6f80d9c6c, 0xc9f9ebc103c0ef15},
+    {0x4e1965d158a0ab77, 0x8292b627c2bcc8e5}, {0x4ee39c568a102734, 0x4d62c1687c2c132d},
+    {0x4fac974db354e7c8, 0x351e3d51e080ccc2}, {0x50745392e99e4146, 0x08fd287ecf4d0b00},
+    {0x513ace073ce1aac1, 0x293e195aafaa02e1}, {0x52000390c4567a4e, 0x6b58b9c12f01c1a3},
+    {0x52c3f11aaadd8404, 0x36815ce33166e94a}, {0x538693953b546a5b, 0x6d076483895dba46},
+    {0x5447e7f5ecd46ea3, 0xf179e3b77cf121cd}, {0x5507eb376edc9091, 0x961429069c88dc50},
+    {0x55c69a59b566cc39, 0x08769a1f632ebf1d}, {0x5683f26204e84627, 0xd1d482bdd856125c},
+    {0x573ff05afe3c3596, 0xcb370eb578a05244}, {0x57fa9154aa795d0b, 0x6cef7ee20b719faf},
+    {0x58b3d26486b1e212, 0x267aa49dbe611dea}, {0x596bb0a58f9d5512, 0x6f96b71053bf0e52},
+    {0x5a2229384d2cba94, 0x82c89bb2a1a52ce9}, {0x5ad73942de0867a8, 0xaba9c23f47c5bd18},
+};
+constexpr TWords GridCosine[GridCount] = {
+    {0x8000000000000000, 0x0000000000000000}, {0x7fff0000555549f4, 0xa01a0196dada0c19},
+    {0x7ffc000555527d28, 0xa28a03a5ef356723}, {0x7ff7001affdf99ae, 0x6dae86977bcf24ae},
+    {0x7ff00055549f4ac4, 0xabb6d2764a4a37dd}, {0x7fe700d0529ee866, 0x47d2f9b166fc7da8},
+    {0x7fdc01aff7e67b3a, 0x6254fcdb950a0c1b}, {0x7fcf032040e8c4a4, 0x2b6deee07331c72a},
+    {0x7fc0055527d34d32, 0x8387b99426f10adc}, {0x7faf088aa3be7c2f, 0x269269ea98ee278e},
+    {0x7f9c0d04a7bdbb8d, 0x02f320da41a5f031}, {0x7f87130f21cfabf5, 0x2b1b7d41dafec53f},
+    {0x7f701afdf9ae6d31, 0x902b535f8db59470}, {0x7f57252d0f7fffb4, 0x625cd2c1b41ccb5b},
+    {0x7f3c32003a66c47a, 0x8f5e1b461ab08d95}, {0x7f1f41e346f22107, 0x5d2447db685086d9},
+    {0x7f005549f56f4db6, 0x8f35094efb78c673}, {0x7edf6caff81a5521, 0xdadf4f65ab1316a6},
+    {0x7ebc8898f12f4bd5, 0xaa63d98bb12e9661}, {0x7e97a99070dbc810, 0x4da6ed17cc7bce55},
+    {0x7e70d029f310a1c5, 0xb6b063b74622df85}, {0x7e47fd00dd3403a0, 0xbf02cb1586cfef90},
+    {0x7e1d30b87bb3d639, 0xaeb1eccd4ea1cf0f}, {0x7df06bfbff788f38, 0x5521dc55fa7b522c},
+    {0x7dc1af7e7b386e96, 0x737f3c9234bf750a}, {0x7d90fbfae0ab34b5, 0x80560ff14562febb},
+    {0x7d5e5233fd9e5c78, 0xe834f80ec7519d6f}, {0x7d29b2f478e9e513, 0xdf0edaebb57326cc},
+    {0x7cf31f0ecf45b7b7, 0x9714b5d72daf6ce1}, {0x7cba975d4fffb5cc, 0x4215f56d582a5499},
+    {0x7c801cc219927cdc, 0xa020b60cc25b65f7}, {0x7c43b027161cedd9, 0x072762c1282cd3c5},
+    {0x7c05527df7ba85d3, 0xc1e99e5cafca7c52}, {0x7bc504c034bc96d5, 0x5e4f7212c8dbe2d3},
+    {0x7b82c7ef03c46fe4, 0x02dc7f443c4f27a1}, {0x7b3e9d1357be83d5, 0x25eb6a157c600340},
+    {0x7af8853ddbbe9efd, 0x060ed45abc213c19}, {0x7ab08186eebd3c4b, 0x0754fa51963290ab},
+    {0x7a66930e9f360add, 0x9b4e43ac31869560}, {0x7a1abafca6a7b593, 0x97afdbb58a695325},
+    {0x79ccfa8064f4fe9b, 0xd74cab931ed5c43c}, {0x797d52d0dba7417e, 0xb0fd02fc8bb9c074},
+    {0x792bc52ca9126e97, 0x35fd17597cce633a}, {0x78d852da035a936c, 0x4362aff56e4686e6},
+    {0x7882fd26b35b03d3, 0x3ea2702139290222}, {0x782bc5680f6f383f, 0xd1ce04ee35cc257f},
+    {0x77d2acfaf61d761d, 0x2758198c93c516a1}, {0x7777b543c8a35785, 0xfcdcaf517505606a},
+    {0x771adfae65644829, 0x66c8eedb9a69d23f}, {0x76bc2dae223a0da2, 0x49e2b5e5ce99c50b},
+    {0x765ba0bdc6a771ff, 0x61bd5d2039d52479}, {0x75f93a5f85ed27b1, 0x223f2b5049b133cc},
+    {0x7594fc1cf900fe89, 0xdc9bcb413c8b53c8}, {0x752ee787186781f3, 0x4bb77858f61328b0},
+    {0x74c6fe3635f018f3, 0x06e9844e5ee8c53b}, {0x745d41c9f653c10d, 0x52b1ec1a48db0809},
+    {0x73f1b3e94ab67d8b, 0x5b5508f2a0ce6803}, {0x738456426a0b951f, 0x139bb31109a14f0a},
+    {0x73152a8aca5cb853, 0xb858aea0ea607242}, {0x72a4327f19f42bae, 0x55fade872e78d8d4},
+    {0x72316fe3386a10d5, 0x9e8d0ac8091478a3}, {0x71bce4822f94ea8b, 0xe24045524be102be},
+    {0x7146922e2c5d77b9, 0x112f11955e001e22}, {0x70ce7ac077760235, 0x50a117d3a403f678},
+    {0x7054a0196df53e76, 0xdeeeced17d7d6cc3}, {0x6fd9042079d4d9b7, 0xbd71628a9a14485b},
+    {0x6f5ba8c40a53d498, 0xdde6446084e6a0e3}, {0x6edc8ff98c3cc8b9, 0x5e92296851c44fa9},
+    {0x6e5bbbbd62103828, 0xb4798f1f5bc0674e}, {0x6dd92e12dc13060a, 0x7b73de4c764c8db8},
+    {0x6d54e90430413831, 0xfef28e04f42af4ca}, {0x6cceeea2722521ea, 0x6a51d1f6ca902083},
+    {0x6c4741058a93188e, 0xeab0f7de060d4d2a}, {0x6bbde24c2f49d303, 0xe4ec345c835de35e},
+    {0x6b32d49bda77958f, 0xb6a8dd6b6cc45221}, {0x6aa61a20c2244bfe, 0x47c29f832af8dd35},
+    {0x6a17b50dcf80b466, 0xf818e17b1e46c982}, {0x6987a79c961abd58, 0x330e2fd453ecd933},
+    {0x68f5f40d4af73a97, 0x245135e6996b7491}, {0x68629ca6bb91140c, 0xaf12b9b601aba384},
+    {0x67cda3b644be12e2, 0xdff3a86e9f984758}, {0x67370b8fc979713f, 0x99112993f62206ed},
+    {0x669ed68da9945172, 0x2cfcc9fa7a88440d}, {0x66050710b84c41d1, 0xff80488f08d03f72},
+    {0x65699f8032c7f2f4, 0x1025de079d335073}, {0x64cca249b67a4644, 0x88ffc9ff3259eedc},
+    {0x642e11e1376bdb78, 0x0a77aa3623c94b41}, {0x638df0c0f66b43ae, 0x716d2b0ad01e6510},
+    {0x62ec416977240186, 0x3e03e9474c0f1a40}, {0x62490661761c7dc4, 0x8d9c413ed844427e},
+    {0x61a44235de9b1899, 0xc7ff15ff4ee89c0d}, {0x60fdf779c0727fee, 0xad309f643917b220},
+    {0x605628c645b57388, 0x5d1bd1f75c8658ad}, {0x5facd8baa8522034, 0x3acb494b2b3e79f2},
+    {0x5f0209fc27953b8e, 0x30a4a354465fa6d1}, {0x5e55bf35fd950a54, 0xd89162ba51bb5f65},
+    {0x5da7fb1954847b9f, 0x60a8c1ce5cecc9da}, {0x5cf8c05d3bee83a8, 0xb14709ad4a8414c8},
+    {0x5c4811be9dd9e142, 0x5b0a5029c80b5fd1}, {0x5b95f20033d57960, 0x286dedbd0a61ebea},
+    {0x5ae263ea7bed748a, 0xd63c3667a58d24c7}, {0x5a2d6a4bad894a65, 0x6e5267a076479153},
+};
+
 // 1/0!, 1/1!, ... 1/21! in Q125.
 constexpr TWords ExpCoefficients[] = {
     {0x2000000000000000, 0x0000000000000000},
@@ -337,9 +447,117 @@ TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
             TSoftExtended::NormalizeRoundPack(false, 0, cosine)};
 }
 
+// The series above run to 2^-77 of the result (cosine at pi/4 is the worst). Near the grid
+// point j/128 a few terms come within 2^-77.5: sin(j/128 + b) and cos(j/128 + b) from the
+// grid's values and the short series of b, |b| <= 1/256, with sin b / b to b^6 (2^-82.5 left
+// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2).
+// The two approximate the same remainder, within 2^-76 of each other; where that cannot move
+// the result across a rounding tie the short one rounds as the long one would, elsewhere the
+// long series decides.
+constexpr std::uint64_t Q64(TWords coefficient) {
+    return coefficient.High + (coefficient.Low >> 63);
+}
+constexpr std::uint64_t ShortSineCoefficients[] = {
+    Q64(SineCoefficients[0]), Q64(SineCoefficients[1]), Q64(SineCoefficients[2])};
+constexpr std::uint64_t ShortCosineCoefficients[] = {
+    Q64(CosineCoefficients[0]), Q64(CosineCoefficients[1]), Q64(CosineCoefficients[2]),
+    Q64(CosineCoefficients[3])};
+
+// 2^-73 of a significand of 128 bits, with its top bit set, is 2^55 in its last bit.
+constexpr std::uint64_t TieMargin = std::uint64_t(1) << 55;
+
+// Whether every value within the margin of this one rounds to the same extended value.
+[[gnu::always_inline]] inline bool FarFromTie(TWords significand) {
+    if (IsZeroWords(significand)) {
+        return false;
+    }
+    const std::uint64_t rest = ShiftLeftWords(significand, LeadingZerosWords(significand)).Low;
+    return (rest > IntegerBit ? rest - IntegerBit : IntegerBit - rest) > TieMargin;
+}
+
+// MulHigh without the product of the low words: at most 2 short in the last place.
+[[gnu::always_inline]] inline TWords MulHighNear(TWords a, TWords b) {
+    const TWords hh = MultiplyWords(a.High, b.High);
+    const TWords hl = MultiplyWords(a.High, b.Low);
+    const TWords lh = MultiplyWords(a.Low, b.High);
+    const TWords middle = AddWords({0, hl.Low}, {0, lh.Low});
+    return AddWords(AddWords(hh, {0, hl.High}), AddWords({0, lh.High}, {0, middle.High}));
+}
+
+// The same for a square, of a value whose high word is below 2^63.
+[[gnu::always_inline]] inline TWords SquareNear(TWords a) {
+    const TWords twiceHighLow = ShiftLeftWords(MultiplyWords(a.High, a.Low), 1);
+    return AddWords(MultiplyWords(a.High, a.High), {0, twiceHighLow.High});
+}
+
+// 1 - z (c0 - z (c1 - ...)) in Q127 for z < 2^-16 in Q128 and coefficients in Q64.
+template <std::size_t Count>
+[[gnu::always_inline]] inline TWords ShortSeries(const std::uint64_t (&coefficients)[Count],
+                                                 TWords z) {
+    const std::uint64_t zQ80 = z.High << 16 | z.Low >> 48;
+    std::uint64_t inner = coefficients[Count - 1];
+    for (int k = int(Count) - 2; k >= 0; --k) {
+        inner = coefficients[k] - (MultiplyWords(zQ80, inner).High >> 16);
+    }
+    const TWords outer =
+        AddWords(MultiplyWords(z.High, inner), {0, MultiplyWords(z.Low, inner).High});
+    return SubtractWords(OneQ127, ShiftRightWords(outer, 1));
+}
+
+// The two kernels of a remainder from the grid, rounded, where both are far from a tie.
+bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
+    if (r.Exponent < -60) {
+        return false; // tiny remainders keep the long series: their results may be subnormal
+    }
+    TWords sinePart;
+    TWords cosinePart;
+    int sineExponent = 1;
+    int cosineExponent = 1;
+    // |r| in Q128; |r| < 1, so Exponent <= -1.
+    const TWords magnitude = ShiftRightWords(r.Significand, -r.Exponent - 1);
+    const int j = int((magnitude.High + (std::uint64_t(1) << 56)) >> 57);
+    if (j == 0) {
+        // Below 1/256 the remainder is its own b, kept with all its digits.
+        const TWords z = SquareQ128(r);
+        sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
+        sineExponent = r.Exponent + 1;
+        cosinePart = ShortSeries(ShortCosineCoefficients, z);
+        cosineExponent = 0;
+    } else {
+        if (j >= GridCount) {
+            return false;
+        }
+        const TWords point{std::uint64_t(j) << 57, 0};
+        const bool below = LessWords(magnitude, point);
+        const TWords b = below ? SubtractWords(point, magnitude) : SubtractWords(magnitude, point);
+        const TWords z = SquareNear(b);
+        if ((z.High >> 48) != 0) {
+            return false; // |b| = 1/256 exactly, where j rounded up
+        }
+        const TWords sinB = MulHighNear(b, ShortSeries(ShortSineCoefficients, z)); // Q127
+        const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
+        // In Q126: sin(a +- b) = sin a cos b +- cos a sin b,
+        // cos(a +- b) = cos a cos b -+ sin a sin b.
+        const TWords sinACosB = MulHighNear(GridSine[j], cosB);
+        const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
+        const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
+        const TWords sinASinB = MulHighNear(GridSine[j], sinB);
+        sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
+        cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
+    }
+    if (!FarFromTie(sinePart) || !FarFromTie(cosinePart)) {
+        return false;
+    }
+    sine = TSoftExtended::NormalizeRoundPack(r.Negative, sineExponent, sinePart);
+    cosine = TSoftExtended::NormalizeRoundPack(false, cosineExponent, cosinePart);
+    return true;
+}
+
 enum class Wanted { Sine, Cosine, Both };
 
-TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
+// Sets both when the result holds sine and cosine, whichever were wanted.
+TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid = true) {
+    both = wanted == Wanted::Both;
     if (!x.IsFinite()) {
         const TSoftExtended nan = x.IsNaN() ? x + x : TSoftExtended::DefaultNaN();
         return {nan, nan};
@@ -355,21 +573,25 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
     } else {
         reduced = Reduce(u);
     }
-    const TWords z = SquareQ128(reduced.Remainder);
     // Which kernel gives which result depends on the quadrant.
     const bool swap = (reduced.Quadrant & 1) != 0;
     const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
     const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
     TSoftExtended s;
     TSoftExtended c;
-    if (needSine && needCosine) {
-        const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
-        s = kernels.Sin;
-        c = kernels.Cos;
-    } else if (needSine) {
-        s = SineOf(reduced.Remainder, z);
+    if (grid && GridKernels(reduced.Remainder, s, c)) {
+        both = true;
     } else {
-        c = CosineOf(z);
+        const TWords z = SquareQ128(reduced.Remainder);
+        if (needSine && needCosine) {
+            const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
+            s = kernels.Sin;
+            c = kernels.Cos;
+        } else if (needSine) {
+            s = SineOf(reduced.Remainder, z);
+        } else {
+            c = CosineOf(z);
+        }
     }
     TSoftSinCos result;
     switch (reduced.Quadrant) {
@@ -395,17 +617,15 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted) {
 // The model asks for the sine and cosine of the same few arguments tick after tick: the
 // inclination, the periastron angle, the true anomaly of the tick before, the bodies' angle
 // twice. A few results remembered, the least recently used given up first, spare most series.
-struct TRemembered {
-    std::uint64_t Significand = 0;
-    std::uint16_t SignExponent = 0;
-    bool HasSin = false;
-    bool HasCos = false;
-    std::uint64_t Used = 0;
-    TSoftSinCos Result;
-};
-
+// The arguments apart from their results, so that the search reads one short row.
 struct TMemory {
-    TRemembered Entries[8];
+    static constexpr int Count = 8;
+    std::uint64_t Significand[Count] = {};
+    std::uint16_t SignExponent[Count] = {};
+    bool HasSin[Count] = {};
+    bool HasCos[Count] = {};
+    std::uint64_t Used[Count] = {};
+    TSoftSinCos Result[Count];
     std::uint64_t Clock = 0;
 };
 
@@ -415,41 +635,80 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     const bool wantSin = wanted != Wanted::Cosine;
     const bool wantCos = wanted != Wanted::Sine;
     TMemory& memory = Memory;
-    ++memory.Clock;
-    TRemembered* oldest = &memory.Entries[0];
-    for (TRemembered& entry : memory.Entries) {
-        if (entry.Significand == x.SignificandBits() &&
-            entry.SignExponent == x.SignExponentBits() && (entry.HasSin || entry.HasCos)) {
-            entry.Used = memory.Clock;
-            const bool missingSin = wantSin && !entry.HasSin;
-            const bool missingCos = wantCos && !entry.HasCos;
+    const std::uint64_t clock = ++memory.Clock;
+    const std::uint64_t significand = x.SignificandBits();
+    const std::uint16_t signExponent = x.SignExponentBits();
+    for (int i = 0; i < TMemory::Count; ++i) {
+        if (memory.Significand[i] == significand && memory.SignExponent[i] == signExponent &&
+            (memory.HasSin[i] || memory.HasCos[i])) {
+            memory.Used[i] = clock;
+            const bool missingSin = wantSin && !memory.HasSin[i];
+            const bool missingCos = wantCos && !memory.HasCos[i];
             if (missingSin || missingCos) {
+                bool both = false;
                 const TSoftSinCos more = ComputeSinCos(x, missingSin && missingCos ? Wanted::Both
                                                           : missingSin           ? Wanted::Sine
-                                                                                 : Wanted::Cosine);
-                if (missingSin) {
-                    entry.Result.Sin = more.Sin;
-                    entry.HasSin = true;
+                                                                                 : Wanted::Cosine,
+                                                       both);
+                if (missingSin || both) {
+                    memory.Result[i].Sin = more.Sin;
+                    memory.HasSin[i] = true;
                 }
-                if (missingCos) {
-                    entry.Result.Cos = more.Cos;
-                    entry.HasCos = true;
+                if (missingCos || both) {
+                    memory.Result[i].Cos = more.Cos;
+                    memory.HasCos[i] = true;
                 }
             }
-            return entry.Result;
-        }
-        if (entry.Used < oldest->Used) {
-            oldest = &entry;
+            return memory.Result[i];
         }
     }
-    const TSoftSinCos result = ComputeSinCos(x, wanted);
-    *oldest = {x.SignificandBits(), x.SignExponentBits(), wantSin, wantCos, memory.Clock, result};
+    // Only a new argument looks for the place to put it.
+    int oldest = 0;
+    for (int i = 1; i < TMemory::Count; ++i) {
+        if (memory.Used[i] < memory.Used[oldest]) {
+            oldest = i;
+        }
+    }
+    bool both = false;
+    const TSoftSinCos result = ComputeSinCos(x, wanted, both);
+    memory.Significand[oldest] = significand;
+    memory.SignExponent[oldest] = signExponent;
+    memory.HasSin[oldest] = wantSin || both;
+    memory.HasCos[oldest] = wantCos || both;
+    memory.Used[oldest] = clock;
+    memory.Result[oldest] = result;
     return result;
 }
 
 } // namespace
 
+namespace {
+
+// The elliptical orbit takes the root of one value twice a tick, tick after tick.
+struct TLastRoot {
+    std::uint64_t Significand = 0;
+    std::uint16_t SignExponent = 0;
+    TSoftExtended Root;
+};
+
+thread_local TLastRoot LastRoot;
+
+TSoftExtended ComputeSqrt(TSoftExtended x);
+
+} // namespace
+
 TSoftExtended SoftSqrt(TSoftExtended x) {
+    // Zero is its own root, so the empty memory holds a true pair.
+    TLastRoot& last = LastRoot;
+    if (x.SignificandBits() != last.Significand || x.SignExponentBits() != last.SignExponent) {
+        last = {x.SignificandBits(), x.SignExponentBits(), ComputeSqrt(x)};
+    }
+    return last.Root;
+}
+
+namespace {
+
+TSoftExtended ComputeSqrt(TSoftExtended x) {
     if (x.IsNaN()) {
         return x + x;
     }
@@ -494,6 +753,13 @@ TSoftExtended SoftSqrt(TSoftExtended x) {
                                 : !IsZeroWords(remainder)                   ? 1
                                                                             : 0;
     return TSoftExtended::RoundPack(false, half + 63, TWords{root, below});
+}
+
+} // namespace
+
+TSoftSinCos soft_detail::SinCosByLongSeries(TSoftExtended x) {
+    bool both = true;
+    return ComputeSinCos(x, Wanted::Both, both, false);
 }
 
 TSoftSinCos SoftSinCos(TSoftExtended x) {

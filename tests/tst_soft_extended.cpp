@@ -398,6 +398,51 @@ TEST_CASE(FunctionsWithinAnUlp) {
     });
 }
 
+// Sine and cosine near a point of the grid come from a few terms of the series; they must
+// round exactly as the long series does. First the arguments where the two approximations lie
+// on either side of a rounding tie (found by a search with the margin taken away), then
+// seeded arguments next to the grid's points and its ends: around 1/256, where the grid
+// starts, around 2^-60, where it hands tiny remainders back, and next to pi/4.
+TEST_CASE(GridRoundsAsTheLongSeries) {
+    struct TBits {
+        std::uint16_t SignExponent;
+        std::uint64_t Significand;
+    };
+    const TBits nearTies[] = {
+        {0x4002, 0x8afce48a78bb8000}, {0x4002, 0x8949e8a554e63000}, {0x4000, 0xfb0fdaa221666000},
+        {0x4002, 0xbbff5681574e7000}, {0xfa6e, 0xe7f1e4d6240ed9ed}, {0x4000, 0xfb8fdaa2214ac800},
+        {0x3ffe, 0xc7c3d9a79f325e25}, {0x4034, 0xa5da5d51adef3a94}, {0x5d50, 0xe0bce3353b34dc51},
+        {0x3ffe, 0xcba01831f213ad99}, {0x4002, 0x89ba87ae5ec1d800}, {0xbffe, 0xc6df9e6b326a2b0e},
+        {0x4002, 0xbdc3268717fcc800}, {0x4000, 0xfbac091115def6f0}, {0xc001, 0xe24ae6053cb3fb3f},
+        {0x4002, 0x8a4be3f9990ec800}, {0xbffe, 0xcbaf5ab10e4af9f9}, {0xbffe, 0xbdf6bfdf15853afc},
+    };
+    auto agree = [](long double x) {
+        const orbit::TSoftSinCos series = orbit::soft_detail::SinCosByLongSeries(x);
+        const orbit::TSoftSinCos both = orbit::SoftSinCos(x);
+        REQUIRE_MSG(SameBits(both.Sin, series.Sin) && SameBits(both.Cos, series.Cos), Show(x));
+        // Asked for one at a time, from an argument the memory has not seen.
+        const long double y = -x;
+        REQUIRE_MSG(SameBits(orbit::SoftCos(y), series.Cos), Show(y));
+        REQUIRE_MSG(SameBits(orbit::SoftSin(y), -series.Sin), Show(y));
+    };
+    for (const TBits& bits : nearTies) {
+        agree(FromBits(bits.SignExponent, bits.Significand));
+    }
+    TRandom random(29);
+    constexpr long double HalfPi = 1.57079632679489661923132169163975144L;
+    for (int i = 0; i < 400000; ++i) {
+        const long double k = random.Between(0, 40);
+        const long double j = random.Between(0, 101);
+        const long double offset =
+            std::ldexp((long double)(random.Next() >> 11), -53 - random.Between(8, 70));
+        const long double sign = (random.Next() & 1) != 0 ? 1 : -1;
+        agree(k * HalfPi + sign * (j / 128 + offset));
+        agree(std::ldexp(1.0L + offset, random.Between(-62, -58)));
+        agree(1.0L / 256 + sign * offset);
+        agree(Operand(random, Range::Model));
+    }
+}
+
 // Sine and cosine computed together, each alone, and given again from the few results the
 // type remembers must all agree. A batch is far longer than that memory, so each pass through
 // it in order computes every value afresh; then a few of its arguments are asked for again in
