@@ -20,8 +20,10 @@ var sternpendelCoreModule = (function (packed) {
   }
   var unpacking = new DecompressionStream('gzip');
   var writer = unpacking.writable.getWriter();
-  writer.write(bytes);
-  writer.close();
+  // A fault in the data fails the compilation, through the readable side; the writer's own
+  // promises would only tell it a second time.
+  writer.write(bytes).catch(function () {});
+  writer.close().catch(function () {});
   var binary = new Response(unpacking.readable, { headers: { 'Content-Type': 'application/wasm' } });
   // Compiled as it is unpacked where the browser can.
   return typeof WebAssembly.compileStreaming === 'function'

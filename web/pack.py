@@ -5,9 +5,10 @@ cut down to the characters the page can show and inlined as WOFF2 data URLs, the
 and the page's ES modules with the compiled core as one inline module script. The core's
 WebAssembly, compressed with gzip, stands as base64 text in a plain script at the head of the
 page (core_start.js), which unpacks and compiles it while the rest is read; the module
-./core_wasm.js, made here, hands the compiled module on to the page's modules. The modules are joined in the order of their imports, each after what it
-imports, with their import and export lines taken out: one script needs no request for
-another, so the file opens from file:// as it is."""
+./core_wasm.js, made here, hands the compiled module on to the page's modules. The modules are
+joined in the order of their imports, each after what it imports, with their import and export
+lines taken out: one script needs no request for another, so the file opens from file:// as it
+is."""
 import argparse
 import base64
 import gzip
