@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Packs the browser edition into one HTML file: the page template with its style, the fonts
 cut down to the characters the page can show and inlined as WOFF2 data URLs, the font licence,
-and the page's ES modules with the compiled core as one inline module script; the core's
-WebAssembly, compressed with gzip, stands in it as base64 text (the module ./core_wasm.js that
-the page imports). The modules are joined in the order of their imports, each after what it
-imports, with their import and export lines taken out: one script needs no request for
-another, so the file opens from file:// as it is."""
+and the page's ES modules with the compiled core as one inline module script. The core's
+WebAssembly, compressed with gzip, stands as base64 text in a plain script at the head of the
+page (core_start.js), which unpacks and compiles it while the rest is read; the module
+./core_wasm.js, made here, hands the compiled module on to the page's modules. The modules are
+joined in the order of their imports, each after what it imports, with their import and export
+lines taken out: one script needs no request for another, so the file opens from file:// as it
+is."""
 import argparse
 import base64
 import gzip
@@ -20,7 +22,8 @@ from fontTools import subset
 HERE = pathlib.Path(__file__).resolve().parent
 ENTRY = "./page.js"
 CORE = "./core.js"  # the compiled core, given on the command line
-CORE_WASM = "./core_wasm.js"  # its WebAssembly, made here
+CORE_WASM = "./core_wasm.js"  # its WebAssembly as core_start.js compiled it, made here
+CORE_START = HERE / "core_start.js"
 
 IMPORT = re.compile(r"^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'(\./[\w.]+)';$")
 EXPORT_DEFAULT = re.compile(r"^export default (\w+);$")
@@ -83,16 +86,23 @@ def script_text(text):
     return text
 
 
-def wasm_module(wasm):
+def core_start(wasm):
     # No time stamp in the header, so that the same core packs to the same page.
     packed = gzip.compress(pathlib.Path(wasm).read_bytes(), compresslevel=9, mtime=0)
-    return f"export const coreWasm = '{base64.b64encode(packed).decode('ascii')}';\n"
+    text = CORE_START.read_text(encoding="utf-8")
+    if text.count("@CORE_WASM@") != 1:
+        raise SystemExit("core_start.js must hold @CORE_WASM@ once")
+    return script_text(text.replace("@CORE_WASM@", base64.b64encode(packed).decode("ascii")))
+
+
+# What core_start.js leaves for the modules: a promise of the compiled module, or null.
+WASM_MODULE = "export const coreModule = window.sternpendelCoreModule;\n"
 
 
 class Modules:
-    def __init__(self, core, wasm):
+    def __init__(self, core):
         self.core = pathlib.Path(core)
-        self.made = {CORE_WASM: wasm_module(wasm)}
+        self.made = {CORE_WASM: WASM_MODULE}
         self.order = []  # (name, text without its import and export lines)
         self.exports = {}
         self.declared = {}
@@ -153,13 +163,14 @@ def main():
     parser.add_argument("-o", "--output", required=True)
     args = parser.parse_args()
 
-    modules = Modules(args.core, args.wasm)
+    modules = Modules(args.core)
     modules.add(ENTRY)
     page = (HERE / "page.html").read_text(encoding="utf-8")
     # The page's own texts: the template's and those its modules write.
     own = [HERE / "page.html", args.licence] + [modules.source(name) for name, _ in modules.order
                                                  if name not in (CORE, CORE_WASM)]
     parts = {
+        "@CORE_START@": core_start(args.wasm),
         "@STYLE@": (HERE / "style.css").read_text(encoding="utf-8"),
         "@FONTS@": font_faces(args.fonts, shown_characters(own + args.texts)),
         "@FONT_LICENCE@": html.escape(pathlib.Path(args.licence).read_text(encoding="utf-8")),

@@ -4,7 +4,7 @@
 // reported, the core's calls answered (the clipboard, its message, the closing), the window
 // scaled to the browser, and the start-up.
 import createSternpendelCore from './core.js';
-import { coreWasm } from './core_wasm.js';
+import { coreModule } from './core_wasm.js';
 import { Mirror, controlMirror } from './mirror.js';
 import { ModalDialog } from './modal_dialog.js';
 import { makeScrollBar } from './scroll_bar.js';
@@ -37,7 +37,7 @@ const testHook = {
 
 function supported() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function' ||
-      typeof DecompressionStream !== 'function') {
+      typeof DecompressionStream !== 'function' || !coreModule) {
     return false;
   }
   const canvas = document.createElement('canvas');
@@ -629,22 +629,10 @@ function fit() {
   if (!closed) toggle.hidden = viewHeight - (top - viewTop + height * scale) < 18;
 }
 
-// The core's WebAssembly from its gzip text in the page, compiled while it is unpacked.
+// The core's WebAssembly, compiled by the script at the head of the page as the rest was read.
 function instantiateWasm(imports, receive) {
-  let bytes;
-  if (typeof Uint8Array.fromBase64 === 'function') {
-    bytes = Uint8Array.fromBase64(coreWasm);
-  } else {
-    const text = atob(coreWasm);
-    bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  }
-  const wasm = () => new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')),
-    { headers: { 'Content-Type': 'application/wasm' } });
-  const made = typeof WebAssembly.instantiateStreaming === 'function'
-    ? WebAssembly.instantiateStreaming(wasm(), imports)
-    : wasm().arrayBuffer().then((binary) => WebAssembly.instantiate(binary, imports));
-  made.then((result) => receive(result.instance, result.module));
+  coreModule.then((module) => WebAssembly.instantiate(module, imports)
+    .then((instance) => receive(instance, module)));
   return {};
 }
 
