@@ -161,8 +161,9 @@ def page_handlers(page, repeats):
 
 
 def native_handlers(tool, repeats):
-    """Per bar: the wall time of the core alone run through the same moves, less that of the
-    same run without them, in turn; the median of each."""
+    """Per bar: the wall time of the core alone run through the same moves, up and down the
+    range, less that of the same run without them, in turn; the median of each, per position,
+    and as one full-range drag."""
     figures = {}
     with tempfile.TemporaryDirectory() as folder:
         def run(steps):
@@ -173,13 +174,18 @@ def native_handlers(tool, repeats):
         for name in BARS:
             low, high, initial = layout.control(name).range
             setup = list(ELLIPSE_RUNNING) + ([f"{name}={low}"] if initial != low else [])
-            sweep = setup + [f"{name}={p}" for p in range(low + 1, high + 1)]
+            # Up and down the range until some thousands of positions are passed: a process's
+            # start wanders by milliseconds, more than one sweep of a fast handler takes.
+            rounds = -(-2000 // (2 * (high - low)))
+            there = [f"{name}={p}" for p in range(low + 1, high + 1)]
+            back = [f"{name}={p}" for p in range(high - 1, low - 1, -1)]
+            sweep = setup + (there + back) * rounds
             with_moves, without = [], []
             for _ in range(repeats):
                 with_moves.append(run(sweep))
                 without.append(run(setup))
-            figures[name] = {"range": high - low,
-                             "drag": statistics.median(with_moves) - statistics.median(without)}
+            each = (statistics.median(with_moves) - statistics.median(without)) / (len(sweep) - len(setup))
+            figures[name] = {"range": high - low, "drag": each * (high - low)}
     return figures
 
 
