@@ -38,12 +38,11 @@ bool PlainRound(double value, double error, int& rounded) {
     if (!(std::abs(value) < 0x1p30)) {
         return false;
     }
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (std::abs(fraction - 0.5) <= error) {
+    const double nearest = std::nearbyint(value);
+    if (0.5 - std::abs(value - nearest) <= error) {
         return false;
     }
-    rounded = static_cast<int>(below) + (fraction > 0.5 ? 1 : 0);
+    rounded = static_cast<int>(nearest);
     return true;
 }
 
@@ -62,23 +61,9 @@ TSplitExtended Halves(double value) {
     return {high, value - high};
 }
 
-// a * b exactly, as the rounded product and its error (Dekker).
-TSplitExtended TwoProduct(double a, double b) {
-    const double product = a * b;
-    const TSplitExtended ah = Halves(a);
-    const TSplitExtended bh = Halves(b);
-    return {product, ((ah.High * bh.High - product) + ah.High * bh.Low + ah.Low * bh.High) +
-                         ah.Low * bh.Low};
-}
-
 TSplitExtended Normalised(double high, double tail) {
     const double sum = high + tail;
     return {sum, tail - (sum - high)};
-}
-
-TSplitExtended Times(const TSplitExtended& a, const TSplitExtended& b) {
-    const TSplitExtended main = TwoProduct(a.High, b.High);
-    return Normalised(main.High, main.Low + (a.High * b.Low + a.Low * b.High));
 }
 
 // An extended value as the sum of two doubles, exactly: its 64 bits do not fit in one.
@@ -111,8 +96,14 @@ bool RoundsSurely(const TSplitExtended& value, double bound, double& rounded) {
 
 // The extended product of a and y rounded to a double, as the extended arithmetic gives it:
 // its extended rounding moves it by at most 2^-64 of itself, the bound taken four times over.
-bool ProductToDouble(const TSplitExtended& a, double y, double& product) {
-    const TSplitExtended exact = Times(a, {y, 0});
+// a's high part and y come split in halves already, since each serves many products.
+bool ProductToDouble(const TSplitExtended& a, const TSplitExtended& aHalves, double y,
+                     const TSplitExtended& yHalves, double& product) {
+    const double main = a.High * y;
+    const double error = ((aHalves.High * yHalves.High - main) + aHalves.High * yHalves.Low +
+                          aHalves.Low * yHalves.High) +
+                         aHalves.Low * yHalves.Low;
+    const TSplitExtended exact = Normalised(main, error + a.Low * y);
     return RoundsSurely(exact, std::abs(exact.High) * 0x1p-62, product);
 }
 
@@ -239,6 +230,20 @@ void EllipseDotExtended(Extended radius, double factor, double t, Extended w, do
 }
 
 #if STERNPENDEL_EXTENDED_IN_SOFTWARE
+
+// a * b exactly, as the rounded product and its error (Dekker).
+TSplitExtended TwoProduct(double a, double b) {
+    const double product = a * b;
+    const TSplitExtended ah = Halves(a);
+    const TSplitExtended bh = Halves(b);
+    return {product, ((ah.High * bh.High - product) + ah.High * bh.Low + ah.Low * bh.High) +
+                         ah.Low * bh.Low};
+}
+
+TSplitExtended Times(const TSplitExtended& a, const TSplitExtended& b) {
+    const TSplitExtended main = TwoProduct(a.High, b.High);
+    return Normalised(main.High, main.Low + (a.High * b.Low + a.Low * b.High));
+}
 
 // a + b exactly, as the rounded sum and its error (Knuth).
 TSplitExtended TwoSum(double a, double b) {
@@ -382,12 +387,18 @@ TOrbitPathPoints EllipsePathExtended(const orbit::TOrbitState& state) {
 TProjection::TProjection(const orbit::TOrbitState& state)
     : Inclination(orbit::SinCos(state.Inclination)), View(orbit::SinCos(state.ViewAngle)),
       ViewSin(static_cast<double>(View.Sin)), ViewCos(static_cast<double>(View.Cos)),
-      InclinationSin(Split(Inclination.Sin)), InclinationCos(Split(Inclination.Cos)) {}
+      InclinationSin(Split(Inclination.Sin)), InclinationCos(Split(Inclination.Cos)),
+      InclinationSinHalves(Halves(InclinationSin.High)),
+      InclinationCosHalves(Halves(InclinationCos.High)) {}
 
 bool TProjection::TiltInDoubles(double y, double z, TTilted& tilted) const {
     // In the orbital plane the other product is a zero, which leaves a non-zero product as it is.
-    return z == 0 && y != 0 && ProductToDouble(InclinationCos, y, tilted.Y1) &&
-           ProductToDouble(InclinationSin, y, tilted.Z1);
+    if (z != 0 || y == 0) {
+        return false;
+    }
+    const TSplitExtended yHalves = Halves(y);
+    return ProductToDouble(InclinationCos, InclinationCosHalves, y, yHalves, tilted.Y1) &&
+           ProductToDouble(InclinationSin, InclinationSinHalves, y, yHalves, tilted.Z1);
 }
 
 TProjection::TTilted TProjection::Tilt(double y, double z) const {
@@ -415,9 +426,10 @@ bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
         !PlainRound(along, PlainError * (magnitude + std::abs(along)), d)) {
         return false;
     }
-    const double u = d / double(EyeDistance) + 1;
-    const double left = h / u;
-    const double down = tilted.Z1 / u;
+    // One division for both: the reciprocal's rounding is one more of the few the bound allows.
+    const double reciprocal = 1 / (d / double(EyeDistance) + 1);
+    const double left = h * reciprocal;
+    const double down = tilted.Z1 * reciprocal;
     const double column = left + SceneCentre.X;
     const double row = SceneCentre.Y - down;
     return PlainRound(column, PlainError * (std::abs(left) + std::abs(column)), point.X) &&
@@ -483,7 +495,7 @@ namespace {
 
 TOrbitPathCache& PathCache() {
     // Each thread draws with its own copy, so that scenes on several threads never share one.
-    thread_local TOrbitPathCache cache;
+    STERNPENDEL_PER_THREAD TOrbitPathCache cache;
     return cache;
 }
 

@@ -55,6 +55,8 @@ private:
     double ViewCos;
     TSplitExtended InclinationSin;
     TSplitExtended InclinationCos;
+    TSplitExtended InclinationSinHalves; // the high parts' halves
+    TSplitExtended InclinationCosHalves;
 };
 
 // The integer screen point of a model point, under the current inclination and view angle.

@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <type_traits>
 
+// What a function keeps between calls, once per thread. A WebAssembly build runs one thread,
+// and with bulk memory its linker takes thread-local storage only from a threaded build.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define STERNPENDEL_PER_THREAD static
+#else
+#define STERNPENDEL_PER_THREAD thread_local
+#endif
+
 namespace orbit {
 
 __extension__ typedef unsigned __int128 TUInt128;

@@ -629,7 +629,7 @@ struct TMemory {
     std::uint64_t Clock = 0;
 };
 
-thread_local TMemory Memory;
+STERNPENDEL_PER_THREAD TMemory Memory;
 
 TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     const bool wantSin = wanted != Wanted::Cosine;
@@ -691,7 +691,7 @@ struct TLastRoot {
     TSoftExtended Root;
 };
 
-thread_local TLastRoot LastRoot;
+STERNPENDEL_PER_THREAD TLastRoot LastRoot;
 
 TSoftExtended ComputeSqrt(TSoftExtended x);
 
