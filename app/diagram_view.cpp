@@ -42,6 +42,20 @@ void TDiagramView::paintEvent(QPaintEvent* event) {
     ShowDirty();
     const core::TSurface& picture = DiagramModel.Picture();
     const QRect pictureRect(0, 0, picture.Width(), picture.Height());
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
+        for (const QRect& area : event->region()) {
+            const QRect inside = area & rect();
+            if (PaintsBelow && !pictureRect.contains(inside)) {
+                for (const QRect& below : QRegion(inside) - pictureRect) {
+                    FillTarget(target, Below.rgb(), below);
+                }
+            }
+            CopyToTarget(target, picture, inside);
+        }
+        return;
+    }
     QPainter painter(this);
     if (PaintsBelow && !pictureRect.contains(event->rect())) {
         for (const QRect& area : event->region() - pictureRect) {

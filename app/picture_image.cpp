@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_image.h"
 
+#include <algorithm>
 #include <cstring>
 
 QImage PictureImage(const core::TSurface& surface) {
@@ -27,4 +28,49 @@ QImage PictureView(const core::TSurface& surface) {
         return {};
     }
     return SurfaceArea(surface, QRect(0, 0, surface.Width(), surface.Height()));
+}
+
+TDirectTarget DirectTarget(QPaintDevice* device, QPoint offset, bool shared) {
+    if (shared || device == nullptr || device->devType() != QInternal::Image) {
+        return {};
+    }
+    auto* image = static_cast<QImage*>(device);
+    // The core's pixels are opaque 0xffRRGGBB: in these two formats they are stored as they
+    // are, which is what a painter writes for them too.
+    const QImage::Format format = image->format();
+    if (image->devicePixelRatio() != 1 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) {
+        return {};
+    }
+    // A painter maps widget coordinates to the device by subtracting the redirection offset.
+    return {image, -offset};
+}
+
+namespace {
+
+// `area` in widget coordinates within the target image, and where it lies there.
+QRect InImage(const TDirectTarget& target, const QRect& area) {
+    return area & target.Image->rect().translated(-target.Offset);
+}
+
+} // namespace
+
+void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, const QRect& area) {
+    const QRect inside = InImage(target, area & QRect(0, 0, surface.Width(), surface.Height()));
+    if (inside.isEmpty()) {
+        return;
+    }
+    const std::size_t bytes = std::size_t(inside.width()) * sizeof(core::TColour);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.Image->scanLine(y + target.Offset.y()));
+        std::memcpy(row + inside.left() + target.Offset.x(), surface.Row(y) + inside.left(), bytes);
+    }
+}
+
+void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
+    const QRect inside = InImage(target, area);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.Image->scanLine(y + target.Offset.y()));
+        std::fill_n(row + inside.left() + target.Offset.x(), inside.width(), colour | 0xff000000u);
+    }
 }

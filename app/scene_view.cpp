@@ -89,8 +89,16 @@ void TSceneView::paintEvent(QPaintEvent* event) {
     ShowDirty();
     const core::TSurface& surface = SceneModel.Surface();
     const qreal ratio = devicePixelRatioF();
-    QPainter painter(this);
     if (ratio == 1) {
+        QPoint offset;
+        QPaintDevice* device = redirected(&offset);
+        if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
+            for (const QRect& area : event->region()) {
+                CopyToTarget(target, surface, area & rect());
+            }
+            return;
+        }
+        QPainter painter(this);
         for (const QRect& area : event->region()) {
             const QRect inside = area & rect() & QRect(0, 0, surface.Width(), surface.Height());
             if (inside.isEmpty()) {
@@ -107,6 +115,7 @@ void TSceneView::paintEvent(QPaintEvent* event) {
     // Elsewhere the scene is shown pixel by pixel, so that the screen holds exactly the
     // unscaled scene, single dots and 1-pixel outlines included. A repainted device pixel may
     // have its centre in the scene pixel next to the area, so the area is taken a pixel wider.
+    QPainter painter(this);
     QRegion shown;
     for (const QRect& area : event->region()) {
         const QRect wider = area.adjusted(-1, -1, 1, 1) & rect();
