@@ -61,9 +61,11 @@ void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, co
         return;
     }
     const std::size_t bytes = std::size_t(inside.width()) * sizeof(core::TColour);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target.Image->scanLine(y + target.Offset.y()));
-        std::memcpy(row + inside.left() + target.Offset.x(), surface.Row(y) + inside.left(), bytes);
+    const qsizetype stride = target.Image->bytesPerLine();
+    uchar* row = target.Image->bits() + (inside.top() + target.Offset.y()) * stride +
+                 qsizetype(inside.left() + target.Offset.x()) * qsizetype(sizeof(QRgb));
+    for (int y = inside.top(); y <= inside.bottom(); ++y, row += stride) {
+        std::memcpy(row, surface.Row(y) + inside.left(), bytes);
     }
 }
 

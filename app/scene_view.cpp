@@ -24,19 +24,29 @@ void TSceneView::ShowDirty() {
 }
 
 void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
-    if (!areas.Empty()) {
-        update(RegionOf(areas));
+    if (areas.Empty()) {
+        return;
     }
+    // Mostly a tick leaves one area, which Qt marks more cheaply as a rectangle.
+    if (areas.Count == 1) {
+        update(ViewRect(*areas.begin(), devicePixelRatioF() != 1));
+        return;
+    }
+    update(RegionOf(areas));
+}
+
+QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {
+    const QRect rect(area.Left, area.Top, area.Width, area.Height);
+    // At a fractional device pixel ratio Qt rounds the area to device pixels, which may leave
+    // out a device pixel whose centre lies in the area; a pixel more keeps it.
+    return scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
 }
 
 QRegion TSceneView::RegionOf(const core::TScene::TDirtyAreas& areas) const {
     const bool scaled = devicePixelRatioF() != 1;
     QRegion region;
     for (const core::TRect& area : areas) {
-        const QRect rect(area.Left, area.Top, area.Width, area.Height);
-        // At a fractional device pixel ratio Qt rounds the area to device pixels, which may
-        // leave out a device pixel whose centre lies in the area; a pixel more keeps it.
-        region += scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
+        region += ViewRect(area, scaled);
     }
     return region;
 }

@@ -31,6 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // An area of the scene as the view's area to repaint.
+    static QRect ViewRect(const core::TRect& area, bool scaled);
     void ScaleToDevice(const QRect& area, qreal ratio);
 
     core::TScene& SceneModel;
