@@ -48,6 +48,8 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainWindow::RunActivationOnce() {
     if (!Core.Activated()) {
+        // The scene's paints need watching no longer.
+        SceneView->removeEventFilter(this);
         Core.Activate();
         ApplyChanges();
 #if defined(__GLIBC__)

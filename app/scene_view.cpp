@@ -27,12 +27,11 @@ void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
     if (areas.Empty()) {
         return;
     }
-    // Mostly a tick leaves one area, which Qt marks more cheaply as a rectangle.
-    if (areas.Count == 1) {
-        update(ViewRect(*areas.begin(), devicePixelRatioF() != 1));
-        return;
+    // Qt marks areas more cheaply one rectangle at a time than as a region built first.
+    const bool scaled = devicePixelRatioF() != 1;
+    for (const core::TRect& area : areas) {
+        update(ViewRect(area, scaled));
     }
-    update(RegionOf(areas));
 }
 
 QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {
@@ -40,15 +39,6 @@ QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {
     // At a fractional device pixel ratio Qt rounds the area to device pixels, which may leave
     // out a device pixel whose centre lies in the area; a pixel more keeps it.
     return scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
-}
-
-QRegion TSceneView::RegionOf(const core::TScene::TDirtyAreas& areas) const {
-    const bool scaled = devicePixelRatioF() != 1;
-    QRegion region;
-    for (const core::TRect& area : areas) {
-        region += ViewRect(area, scaled);
-    }
-    return region;
 }
 
 QImage TSceneView::Render() const {

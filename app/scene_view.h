@@ -20,8 +20,6 @@ public:
     void ShowDirty();
     // Marks areas the core handed over for repainting.
     void Repaint(const core::TScene::TDirtyAreas& areas);
-    // The same areas as a region of the view, to repaint at once.
-    QRegion RegionOf(const core::TScene::TDirtyAreas& areas) const;
 
     // The scene as the screen shows it once the pending repaints have happened.
     QImage Render() const;
