@@ -33,9 +33,20 @@ void TDiagramView::ShowDirty() {
 }
 
 void TDiagramView::Repaint(const core::TRect& area) {
-    if (!area.IsEmpty()) {
-        update(area.Left, area.Top, area.Width, area.Height);
+    if (area.IsEmpty()) {
+        return;
     }
+    const QRect rect(area.Left, area.Top, area.Width, area.Height);
+    const core::TSurface& picture = DiagramModel.Picture();
+    // A tick's segment is shown at once; a restored picture waits for Qt's repaint, which
+    // merges the handler runs of a drag.
+    if ((long long)area.Width * area.Height * 16 <= (long long)picture.Width() * picture.Height()) {
+        for (const QRect& left : ShowAtOnce(*this, picture, rect)) {
+            update(left);
+        }
+        return;
+    }
+    update(rect);
 }
 
 void TDiagramView::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_image.h"
 
+#include <QBackingStore>
+#include <QWindow>
+
 #include <algorithm>
 #include <cstring>
 
@@ -75,4 +78,49 @@ void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
         auto* row = reinterpret_cast<QRgb*>(target.Image->scanLine(y + target.Offset.y()));
         std::fill_n(row + inside.left() + target.Offset.x(), inside.width(), colour | 0xff000000u);
     }
+}
+
+QRegion ShowAtOnce(QWidget& view, const core::TSurface& surface, const QRegion& areas) {
+    QWidget* top = view.window();
+    QWindow* window = top->windowHandle();
+    QBackingStore* store = view.backingStore();
+    if (!view.isVisible() || !view.updatesEnabled() || window == nullptr || !window->isExposed() ||
+        store == nullptr || store->size() != top->size()) {
+        return areas;
+    }
+    // Up to the window: what the parents show of the view, less every widget stacked over it
+    // or over a parent, which Qt paints on top of the view's pixels itself.
+    QRegion direct = areas & view.rect();
+    QPoint origin(0, 0); // of the view, in the coordinates of `widget`'s parent
+    for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        origin += widget->pos();
+        direct &= parent->rect().translated(-origin);
+        const QObjectList& siblings = parent->children();
+        for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings[at]);
+            if (sibling == nullptr || sibling->isWindow() || !sibling->isVisible()) {
+                continue;
+            }
+            const QRect over = sibling->geometry().translated(-origin);
+            if (over.intersects(direct.boundingRect())) {
+                direct -= over;
+            }
+        }
+    }
+    if (direct.isEmpty()) {
+        return areas;
+    }
+    const TDirectTarget target = DirectTarget(store->paintDevice(), -origin, false);
+    if (!target) {
+        return areas;
+    }
+    const QRegion inWindow = direct.translated(origin);
+    store->beginPaint(inWindow);
+    for (const QRect& area : direct) {
+        CopyToTarget(target, surface, area);
+    }
+    store->endPaint();
+    store->flush(inWindow, window);
+    return areas - direct;
 }

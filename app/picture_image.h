@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QRegion>
+#include <QWidget>
 
 // A deep copy in QImage::Format_RGB32 (0xffRRGGBB, as the core's colours); a null image for a
 // null surface.
@@ -35,3 +36,8 @@ TDirectTarget DirectTarget(QPaintDevice* device, QPoint offset, bool shared);
 void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, const QRect& area);
 // Fills `area` (widget coordinates) of the target with an opaque colour.
 void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
+
+// Puts the surface's pixels within `areas` (widget coordinates, the surface at the widget's
+// origin) on screen at once, straight through the window's backing store, where the view is
+// shown unscaled and nothing lies over it; returns what is left for Qt's repaint.
+QRegion ShowAtOnce(QWidget& view, const core::TSurface& surface, const QRegion& areas);

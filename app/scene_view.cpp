@@ -27,11 +27,32 @@ void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
     if (areas.Empty()) {
         return;
     }
-    // Qt marks areas more cheaply one rectangle at a time than as a region built first.
     const bool scaled = devicePixelRatioF() != 1;
+    if (!scaled && IsSmall(areas)) {
+        QRegion region;
+        for (const core::TRect& area : areas) {
+            region += ViewRect(area, false);
+        }
+        SceneModel.Flush();
+        for (const QRect& left : ShowAtOnce(*this, SceneModel.Surface(), region)) {
+            update(left);
+        }
+        return;
+    }
+    // Qt marks areas more cheaply one rectangle at a time than as a region built first.
     for (const core::TRect& area : areas) {
         update(ViewRect(area, scaled));
     }
+}
+
+bool TSceneView::IsSmall(const core::TScene::TDirtyAreas& areas) const {
+    // A tick's few moved discs are shown at once; a refresh or a redrawn path waits for Qt's
+    // one repaint per pass of the event loop, which merges the handler runs of a drag.
+    long long pixels = 0;
+    for (const core::TRect& area : areas) {
+        pixels += (long long)area.Width * area.Height;
+    }
+    return pixels * 16 <= (long long)SceneModel.Width() * SceneModel.Height();
 }
 
 QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {

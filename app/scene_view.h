@@ -31,6 +31,8 @@ protected:
 private:
     // An area of the scene as the view's area to repaint.
     static QRect ViewRect(const core::TRect& area, bool scaled);
+    // Whether the areas are few pixels, which are then shown without waiting for Qt's repaint.
+    bool IsSmall(const core::TScene::TDirtyAreas& areas) const;
     void ScaleToDevice(const QRect& area, qreal ratio);
 
     core::TScene& SceneModel;
