@@ -40,10 +40,8 @@ void TDiagramView::Repaint(const core::TRect& area) {
     const core::TSurface& picture = DiagramModel.Picture();
     // A tick's segment is shown at once; a restored picture waits for Qt's repaint, which
     // merges the handler runs of a drag.
-    if ((long long)area.Width * area.Height * 16 <= (long long)picture.Width() * picture.Height()) {
-        for (const QRect& left : ShowAtOnce(*this, picture, rect)) {
-            update(left);
-        }
+    if (qint64(area.Width) * area.Height * 16 <= qint64(picture.Width()) * picture.Height()) {
+        ShowAtOnce(*this, picture, std::span(&rect, 1));
         return;
     }
     update(rect);

@@ -80,47 +80,51 @@ void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
     }
 }
 
-QRegion ShowAtOnce(QWidget& view, const core::TSurface& surface, const QRegion& areas) {
-    QWidget* top = view.window();
-    QWindow* window = top->windowHandle();
-    QBackingStore* store = view.backingStore();
-    if (!view.isVisible() || !view.updatesEnabled() || window == nullptr || !window->isExposed() ||
-        store == nullptr || store->size() != top->size()) {
-        return areas;
-    }
-    // Up to the window: what the parents show of the view, less every widget stacked over it
-    // or over a parent, which Qt paints on top of the view's pixels itself.
-    QRegion direct = areas & view.rect();
+namespace {
+
+// Whether `area` (view coordinates) is wholly shown by the view's parents and covered by no
+// widget stacked over the view or over one of its parents, which Qt would paint over it.
+bool Uncovered(const QWidget& view, const QRect& area) {
     QPoint origin(0, 0); // of the view, in the coordinates of `widget`'s parent
     for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
         const QWidget* parent = widget->parentWidget();
         origin += widget->pos();
-        direct &= parent->rect().translated(-origin);
+        if (!parent->rect().translated(-origin).contains(area)) {
+            return false;
+        }
         const QObjectList& siblings = parent->children();
         for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
             const auto* sibling = qobject_cast<const QWidget*>(siblings[at]);
-            if (sibling == nullptr || sibling->isWindow() || !sibling->isVisible()) {
-                continue;
-            }
-            const QRect over = sibling->geometry().translated(-origin);
-            if (over.intersects(direct.boundingRect())) {
-                direct -= over;
+            if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
+                sibling->geometry().translated(-origin).intersects(area)) {
+                return false;
             }
         }
     }
-    if (direct.isEmpty()) {
-        return areas;
+    return true;
+}
+
+} // namespace
+
+void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas) {
+    QWidget* top = view.window();
+    QWindow* window = top->windowHandle();
+    QBackingStore* store = view.backingStore();
+    const bool ready = view.isVisible() && view.updatesEnabled() && window != nullptr &&
+                       window->isExposed() && store != nullptr && store->size() == top->size();
+    const QPoint origin = ready ? view.mapTo(top, QPoint(0, 0)) : QPoint();
+    const TDirectTarget target =
+        ready ? DirectTarget(store->paintDevice(), -origin, false) : TDirectTarget{};
+    for (const QRect& area : areas) {
+        const QRect inside = area & view.rect();
+        if (!target || inside.isEmpty() || !Uncovered(view, inside)) {
+            view.update(area);
+            continue;
+        }
+        const QRegion inWindow(inside.translated(origin));
+        store->beginPaint(inWindow);
+        CopyToTarget(target, surface, inside);
+        store->endPaint();
+        store->flush(inWindow, window);
     }
-    const TDirectTarget target = DirectTarget(store->paintDevice(), -origin, false);
-    if (!target) {
-        return areas;
-    }
-    const QRegion inWindow = direct.translated(origin);
-    store->beginPaint(inWindow);
-    for (const QRect& area : direct) {
-        CopyToTarget(target, surface, area);
-    }
-    store->endPaint();
-    store->flush(inWindow, window);
-    return areas - direct;
 }

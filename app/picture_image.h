@@ -9,6 +9,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <span>
+
 // A deep copy in QImage::Format_RGB32 (0xffRRGGBB, as the core's colours); a null image for a
 // null surface.
 QImage PictureImage(const core::TSurface& surface);
@@ -37,7 +39,8 @@ void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, co
 // Fills `area` (widget coordinates) of the target with an opaque colour.
 void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
 
-// Puts the surface's pixels within `areas` (widget coordinates, the surface at the widget's
-// origin) on screen at once, straight through the window's backing store, where the view is
-// shown unscaled and nothing lies over it; returns what is left for Qt's repaint.
-QRegion ShowAtOnce(QWidget& view, const core::TSurface& surface, const QRegion& areas);
+// Puts the surface's pixels within each of `areas` (widget coordinates, the surface at the
+// widget's origin) on screen at once, straight through the window's backing store, where the
+// view is shown unscaled and nothing lies over the area; the other areas it marks for Qt's
+// repaint.
+void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas);

@@ -8,6 +8,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 
@@ -29,14 +32,12 @@ void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
     }
     const bool scaled = devicePixelRatioF() != 1;
     if (!scaled && IsSmall(areas)) {
-        QRegion region;
-        for (const core::TRect& area : areas) {
-            region += ViewRect(area, false);
-        }
+        std::array<QRect, std::tuple_size_v<decltype(areas.Areas)>> rects;
+        std::transform(areas.begin(), areas.end(), rects.begin(),
+                       [](const core::TRect& area) { return ViewRect(area, false); });
+        // Only a composed surface may go out.
         SceneModel.Flush();
-        for (const QRect& left : ShowAtOnce(*this, SceneModel.Surface(), region)) {
-            update(left);
-        }
+        ShowAtOnce(*this, SceneModel.Surface(), std::span(rects.data(), areas.Count));
         return;
     }
     // Qt marks areas more cheaply one rectangle at a time than as a region built first.
@@ -48,11 +49,11 @@ void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
 bool TSceneView::IsSmall(const core::TScene::TDirtyAreas& areas) const {
     // A tick's few moved discs are shown at once; a refresh or a redrawn path waits for Qt's
     // one repaint per pass of the event loop, which merges the handler runs of a drag.
-    long long pixels = 0;
+    qint64 pixels = 0;
     for (const core::TRect& area : areas) {
-        pixels += (long long)area.Width * area.Height;
+        pixels += qint64(area.Width) * area.Height;
     }
-    return pixels * 16 <= (long long)SceneModel.Width() * SceneModel.Height();
+    return pixels * 16 <= qint64(SceneModel.Width()) * SceneModel.Height();
 }
 
 QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {
