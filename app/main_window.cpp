@@ -55,8 +55,8 @@ void TMainWindow::RunActivationOnce() {
 #if defined(__GLIBC__)
         // Start-up frees far more than the running window ever takes again (the table's parse,
         // the font look-ups, the first paint's temporaries); glibc keeps such memory resident
-        // unless it is asked to give it back.
-        QTimer::singleShot(0, this, [] { malloc_trim(0); });
+        // unless it is asked to give it back. A second later, off the way to a usable window.
+        QTimer::singleShot(1000, this, [] { malloc_trim(0); });
 #endif
     }
 }
