@@ -106,18 +106,31 @@ void TPanel::paintEvent(QPaintEvent* event) {
 TImage::TImage(QWidget* parent, QImage picture)
     : QWidget(parent), PictureImage(std::move(picture)) {}
 
+TImage::TImage(QWidget* parent, std::function<QImage()> source)
+    : QWidget(parent), Source(std::move(source)) {}
+
+const QImage& TImage::Picture() const {
+    if (Source) {
+        PictureImage = Source();
+        Source = nullptr;
+    }
+    return PictureImage;
+}
+
 void TImage::SetPicture(const QImage& picture) {
     PictureImage = picture;
+    Source = nullptr;
     update();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-    if (PictureImage.isNull()) {
+    const QImage& picture = Picture();
+    if (picture.isNull()) {
         return;
     }
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(0, 0, PictureImage);
+    painter.drawImage(0, 0, picture);
 }
 
 TRectShape::TRectShape(QWidget* parent, QColor outline) : QWidget(parent), OutlineColour(outline) {

@@ -12,6 +12,8 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <functional>
+
 // The Fusion style with a focus frame that a projector still shows: 2 pixels wide, in the
 // window's darkest grey, where Fusion draws a thin line in its highlight colour. It is shown
 // whenever a control has the focus, also before the keyboard was first used, so that the
@@ -77,15 +79,19 @@ class TImage : public QWidget {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent, QImage picture = {});
+    // The picture is taken from `source` when it is first painted or asked for, so that a
+    // picture that is never shown is never unpacked.
+    TImage(QWidget* parent, std::function<QImage()> source);
 
-    const QImage& Picture() const { return PictureImage; }
+    const QImage& Picture() const;
     void SetPicture(const QImage& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage PictureImage;
+    mutable QImage PictureImage;
+    mutable std::function<QImage()> Source;
 };
 
 // A hollow rectangle with a 1-pixel outline. Clicks pass through to whatever it frames.

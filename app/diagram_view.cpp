@@ -33,15 +33,38 @@ void TDiagramView::ShowDirty() {
 }
 
 void TDiagramView::Repaint(const core::TRect& area) {
-    if (!area.IsEmpty()) {
-        update(area.Left, area.Top, area.Width, area.Height);
+    if (area.IsEmpty()) {
+        return;
     }
+    const QRect rect(area.Left, area.Top, area.Width, area.Height);
+    const core::TSurface& picture = DiagramModel.Picture();
+    // A tick's segment is shown at once; a restored picture waits for Qt's repaint, which
+    // merges the handler runs of a drag.
+    if (qint64(area.Width) * area.Height * 16 <= qint64(picture.Width()) * picture.Height()) {
+        ShowAtOnce(*this, picture, std::span(&rect, 1));
+        return;
+    }
+    update(rect);
 }
 
 void TDiagramView::paintEvent(QPaintEvent* event) {
     ShowDirty();
     const core::TSurface& picture = DiagramModel.Picture();
     const QRect pictureRect(0, 0, picture.Width(), picture.Height());
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
+        for (const QRect& area : event->region()) {
+            const QRect inside = area & rect();
+            if (PaintsBelow && !pictureRect.contains(inside)) {
+                for (const QRect& below : QRegion(inside) - pictureRect) {
+                    FillTarget(target, Below.rgb(), below);
+                }
+            }
+            CopyToTarget(target, picture, inside);
+        }
+        return;
+    }
     QPainter painter(this);
     if (PaintsBelow && !pictureRect.contains(event->rect())) {
         for (const QRect& area : event->region() - pictureRect) {

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 TMainWindow::TMainWindow(QWidget* parent)
     : QWidget(parent), Core(static_cast<core::TFrontEnd&>(*this)),
       PutImageOnClipboard(desktop::PutImageOnClipboard) {
@@ -44,8 +48,16 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainWindow::RunActivationOnce() {
     if (!Core.Activated()) {
+        // The scene's paints need watching no longer.
+        SceneView->removeEventFilter(this);
         Core.Activate();
         ApplyChanges();
+#if defined(__GLIBC__)
+        // Start-up frees far more than the running window ever takes again (the table's parse,
+        // the font look-ups, the first paint's temporaries); glibc keeps such memory resident
+        // unless it is asked to give it back. A second later, off the way to a usable window.
+        QTimer::singleShot(1000, this, [] { malloc_trim(0); });
+#endif
     }
 }
 

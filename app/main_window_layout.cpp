@@ -380,10 +380,15 @@ void TMainWindow::CreateControls() {
                             name, bounds);
             break;
         case core::TControlKind::Image: {
-            const core::TSurface* picture = core::PictureNamed(entry.Picture);
-            widget =
-                Placed(new TImage(parent, picture != nullptr ? PictureView(*picture) : QImage()),
-                       name, bounds);
+            // The core unpacks a picture on first use: a hidden one not before it is shown.
+            widget = Placed(new TImage(parent,
+                                       [pictureName = entry.Picture] {
+                                           const core::TSurface* picture =
+                                               core::PictureNamed(pictureName);
+                                           return picture != nullptr ? PictureView(*picture)
+                                                                     : QImage();
+                                       }),
+                            name, bounds);
             break;
         }
         case core::TControlKind::Button:

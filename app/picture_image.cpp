@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_image.h"
 
+#include <QBackingStore>
+#include <QWindow>
+
+#include <algorithm>
 #include <cstring>
 
 QImage PictureImage(const core::TSurface& surface) {
@@ -27,4 +31,100 @@ QImage PictureView(const core::TSurface& surface) {
         return {};
     }
     return SurfaceArea(surface, QRect(0, 0, surface.Width(), surface.Height()));
+}
+
+TDirectTarget DirectTarget(QPaintDevice* device, QPoint offset, bool shared) {
+    if (shared || device == nullptr || device->devType() != QInternal::Image) {
+        return {};
+    }
+    auto* image = static_cast<QImage*>(device);
+    // The core's pixels are opaque 0xffRRGGBB: in these two formats they are stored as they
+    // are, which is what a painter writes for them too.
+    const QImage::Format format = image->format();
+    if (image->devicePixelRatio() != 1 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)) {
+        return {};
+    }
+    // A painter maps widget coordinates to the device by subtracting the redirection offset.
+    return {image, -offset};
+}
+
+namespace {
+
+// `area` in widget coordinates within the target image, and where it lies there.
+QRect InImage(const TDirectTarget& target, const QRect& area) {
+    return area & target.Image->rect().translated(-target.Offset);
+}
+
+} // namespace
+
+void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, const QRect& area) {
+    const QRect inside = InImage(target, area & QRect(0, 0, surface.Width(), surface.Height()));
+    if (inside.isEmpty()) {
+        return;
+    }
+    const std::size_t bytes = std::size_t(inside.width()) * sizeof(core::TColour);
+    const qsizetype stride = target.Image->bytesPerLine();
+    uchar* row = target.Image->bits() + (inside.top() + target.Offset.y()) * stride +
+                 qsizetype(inside.left() + target.Offset.x()) * qsizetype(sizeof(QRgb));
+    for (int y = inside.top(); y <= inside.bottom(); ++y, row += stride) {
+        std::memcpy(row, surface.Row(y) + inside.left(), bytes);
+    }
+}
+
+void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
+    const QRect inside = InImage(target, area);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target.Image->scanLine(y + target.Offset.y()));
+        std::fill_n(row + inside.left() + target.Offset.x(), inside.width(), colour | 0xff000000u);
+    }
+}
+
+namespace {
+
+// Whether `area` (view coordinates) is wholly shown by the view's parents and covered by no
+// widget stacked over the view or over one of its parents, which Qt would paint over it.
+bool Uncovered(const QWidget& view, const QRect& area) {
+    QPoint origin(0, 0); // of the view, in the coordinates of `widget`'s parent
+    for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
+        const QWidget* parent = widget->parentWidget();
+        origin += widget->pos();
+        if (!parent->rect().translated(-origin).contains(area)) {
+            return false;
+        }
+        const QObjectList& siblings = parent->children();
+        for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings[at]);
+            if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
+                sibling->geometry().translated(-origin).intersects(area)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas) {
+    QWidget* top = view.window();
+    QWindow* window = top->windowHandle();
+    QBackingStore* store = view.backingStore();
+    const bool ready = view.isVisible() && view.updatesEnabled() && window != nullptr &&
+                       window->isExposed() && store != nullptr && store->size() == top->size();
+    const QPoint origin = ready ? view.mapTo(top, QPoint(0, 0)) : QPoint();
+    const TDirectTarget target =
+        ready ? DirectTarget(store->paintDevice(), -origin, false) : TDirectTarget{};
+    for (const QRect& area : areas) {
+        const QRect inside = area & view.rect();
+        if (!target || inside.isEmpty() || !Uncovered(view, inside)) {
+            view.update(area);
+            continue;
+        }
+        const QRegion inWindow(inside.translated(origin));
+        store->beginPaint(inWindow);
+        CopyToTarget(target, surface, inside);
+        store->endPaint();
+        store->flush(inWindow, window);
+    }
 }

@@ -5,6 +5,11 @@
 #include "pixels.h"
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QRegion>
+#include <QWidget>
+
+#include <span>
 
 // A deep copy in QImage::Format_RGB32 (0xffRRGGBB, as the core's colours); a null image for a
 // null surface.
@@ -16,3 +21,26 @@ QImage SurfaceArea(const core::TSurface& surface, const QRect& area);
 // The whole surface so, for one that outlives the image, as the core's pictures do; a null image
 // for a null surface. Qt copies the pixels only if the image is ever written to.
 QImage PictureView(const core::TSurface& surface);
+
+// The image a widget is being painted into, where that holds the very 32-bit pixels shown at a
+// device pixel ratio of 1: then copying the core's pixels there shows the same as drawing them
+// with a QPainter, without the painter's set-up at every tick. Null where a painter is needed.
+struct TDirectTarget {
+    QImage* Image = nullptr;
+    QPoint Offset; // the widget's origin in the image
+    explicit operator bool() const { return Image != nullptr; }
+};
+// `device` and `offset` as QWidget::redirected() gives them while the widget paints; `shared`
+// when the widget paints through a shared painter.
+TDirectTarget DirectTarget(QPaintDevice* device, QPoint offset, bool shared);
+// Copies the surface's pixels within `area` (widget coordinates, the surface at the widget's
+// origin) into the target.
+void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, const QRect& area);
+// Fills `area` (widget coordinates) of the target with an opaque colour.
+void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
+
+// Puts the surface's pixels within each of `areas` (widget coordinates, the surface at the
+// widget's origin) on screen at once, straight through the window's backing store, where the
+// view is shown unscaled and nothing lies over the area; the other areas it marks for Qt's
+// repaint.
+void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas);

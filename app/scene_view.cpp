@@ -8,6 +8,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <tuple>
 #include <cmath>
 #include <cstring>
 
@@ -24,21 +27,40 @@ void TSceneView::ShowDirty() {
 }
 
 void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
-    if (!areas.Empty()) {
-        update(RegionOf(areas));
+    if (areas.Empty()) {
+        return;
+    }
+    const bool scaled = devicePixelRatioF() != 1;
+    if (!scaled && IsSmall(areas)) {
+        std::array<QRect, std::tuple_size_v<decltype(areas.Areas)>> rects;
+        std::transform(areas.begin(), areas.end(), rects.begin(),
+                       [](const core::TRect& area) { return ViewRect(area, false); });
+        // Only a composed surface may go out.
+        SceneModel.Flush();
+        ShowAtOnce(*this, SceneModel.Surface(), std::span(rects.data(), areas.Count));
+        return;
+    }
+    // Qt marks areas more cheaply one rectangle at a time than as a region built first.
+    for (const core::TRect& area : areas) {
+        update(ViewRect(area, scaled));
     }
 }
 
-QRegion TSceneView::RegionOf(const core::TScene::TDirtyAreas& areas) const {
-    const bool scaled = devicePixelRatioF() != 1;
-    QRegion region;
+bool TSceneView::IsSmall(const core::TScene::TDirtyAreas& areas) const {
+    // A tick's few moved discs are shown at once; a refresh or a redrawn path waits for Qt's
+    // one repaint per pass of the event loop, which merges the handler runs of a drag.
+    qint64 pixels = 0;
     for (const core::TRect& area : areas) {
-        const QRect rect(area.Left, area.Top, area.Width, area.Height);
-        // At a fractional device pixel ratio Qt rounds the area to device pixels, which may
-        // leave out a device pixel whose centre lies in the area; a pixel more keeps it.
-        region += scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
+        pixels += qint64(area.Width) * area.Height;
     }
-    return region;
+    return pixels * 16 <= qint64(SceneModel.Width()) * SceneModel.Height();
+}
+
+QRect TSceneView::ViewRect(const core::TRect& area, bool scaled) {
+    const QRect rect(area.Left, area.Top, area.Width, area.Height);
+    // At a fractional device pixel ratio Qt rounds the area to device pixels, which may leave
+    // out a device pixel whose centre lies in the area; a pixel more keeps it.
+    return scaled ? rect.adjusted(-1, -1, 1, 1) : rect;
 }
 
 QImage TSceneView::Render() const {
@@ -89,8 +111,16 @@ void TSceneView::paintEvent(QPaintEvent* event) {
     ShowDirty();
     const core::TSurface& surface = SceneModel.Surface();
     const qreal ratio = devicePixelRatioF();
-    QPainter painter(this);
     if (ratio == 1) {
+        QPoint offset;
+        QPaintDevice* device = redirected(&offset);
+        if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
+            for (const QRect& area : event->region()) {
+                CopyToTarget(target, surface, area & rect());
+            }
+            return;
+        }
+        QPainter painter(this);
         for (const QRect& area : event->region()) {
             const QRect inside = area & rect() & QRect(0, 0, surface.Width(), surface.Height());
             if (inside.isEmpty()) {
@@ -107,6 +137,7 @@ void TSceneView::paintEvent(QPaintEvent* event) {
     // Elsewhere the scene is shown pixel by pixel, so that the screen holds exactly the
     // unscaled scene, single dots and 1-pixel outlines included. A repainted device pixel may
     // have its centre in the scene pixel next to the area, so the area is taken a pixel wider.
+    QPainter painter(this);
     QRegion shown;
     for (const QRect& area : event->region()) {
         const QRect wider = area.adjusted(-1, -1, 1, 1) & rect();

@@ -20,8 +20,6 @@ public:
     void ShowDirty();
     // Marks areas the core handed over for repainting.
     void Repaint(const core::TScene::TDirtyAreas& areas);
-    // The same areas as a region of the view, to repaint at once.
-    QRegion RegionOf(const core::TScene::TDirtyAreas& areas) const;
 
     // The scene as the screen shows it once the pending repaints have happened.
     QImage Render() const;
@@ -31,6 +29,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // An area of the scene as the view's area to repaint.
+    static QRect ViewRect(const core::TRect& area, bool scaled);
+    // Whether the areas are few pixels, which are then shown without waiting for Qt's repaint.
+    bool IsSmall(const core::TScene::TDirtyAreas& areas) const;
     void ScaleToDevice(const QRect& area, qreal ratio);
 
     core::TScene& SceneModel;

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace core {
 
-TDiagram::TDiagram(int controlWidth, int controlHeight, const TSurface& picture)
-    : ControlWidth(controlWidth), ControlHeight(controlHeight), Canvas(picture) {
+TDiagram::TDiagram(int controlWidth, int controlHeight, TSurface picture)
+    : ControlWidth(controlWidth), ControlHeight(controlHeight), Canvas(std::move(picture)) {
     // Nothing of the picture is on screen yet.
     MarkDirty(Canvas.Rect());
 }

@@ -15,7 +15,7 @@ inline constexpr TColour CurveColour = Rgb(0, 0, 0);
 // control's top left corner; where the control is larger the parent's background shows.
 class TDiagram {
 public:
-    TDiagram(int controlWidth, int controlHeight, const TSurface& picture);
+    TDiagram(int controlWidth, int controlHeight, TSurface picture);
 
     int Width() const { return ControlWidth; }
     int Height() const { return ControlHeight; }

@@ -9,6 +9,7 @@
 #include "scene_draw.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace core {
 
@@ -66,7 +67,12 @@ std::unique_ptr<TScene> MakeScene() {
 
 std::unique_ptr<TDiagram> MakeDiagram() {
     const TLayoutRow& entry = OnlyRowOf(TControlKind::Diagram);
-    return std::make_unique<TDiagram>(entry.Bounds.Width, entry.Bounds.Height, PictureOf(entry));
+    // The diagram draws on a copy of its own; the shared picture need not be kept beside it.
+    TSurface picture = FreshPictureNamed(entry.Picture);
+    if (picture.IsNull()) {
+        throw std::runtime_error("no picture for " + entry.Name + ": " + entry.Picture);
+    }
+    return std::make_unique<TDiagram>(entry.Bounds.Width, entry.Bounds.Height, std::move(picture));
 }
 
 } // namespace

@@ -30,24 +30,40 @@ const TSurface& InfoPicture() {
     return picture;
 }
 
-const TSurface* PictureNamed(std::string_view name) {
-    struct TEntry {
-        std::string_view Name;
-        const TSurface& (*Picture)();
-    };
-    static constexpr TEntry entries[] = {
-        {"diagram", DiagramPicture},
-        {"telescope", TelescopePicture},
-        {"turn_forward", TurnForwardPicture},
-        {"turn_backward", TurnBackwardPicture},
-        {"info", InfoPicture},
+namespace {
+
+struct TEntry {
+    std::string_view Name;
+    const TPackedPicture* Packed;
+    const TSurface& (*Picture)();
+};
+
+const TEntry* EntryNamed(std::string_view name) {
+    static const TEntry entries[] = {
+        {"diagram", &picture_data::Diagram, DiagramPicture},
+        {"telescope", &picture_data::Telescope, TelescopePicture},
+        {"turn_forward", &picture_data::TurnForward, TurnForwardPicture},
+        {"turn_backward", &picture_data::TurnBackward, TurnBackwardPicture},
+        {"info", &picture_data::Info, InfoPicture},
     };
     for (const TEntry& entry : entries) {
         if (entry.Name == name) {
-            return &entry.Picture();
+            return &entry;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+const TSurface* PictureNamed(std::string_view name) {
+    const TEntry* entry = EntryNamed(name);
+    return entry != nullptr ? &entry->Picture() : nullptr;
+}
+
+TSurface FreshPictureNamed(std::string_view name) {
+    const TEntry* entry = EntryNamed(name);
+    return entry != nullptr ? UnpackPicture(*entry->Packed) : TSurface();
 }
 
 } // namespace core

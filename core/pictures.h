@@ -17,5 +17,8 @@ const TSurface& InfoPicture();         // Image5, 460 x 533
 // The picture of that name in the layout table ("diagram", "telescope", "turn_forward",
 // "turn_backward", "info"), or nullptr.
 const TSurface* PictureNamed(std::string_view name);
+// The same picture unpacked anew and not kept, for a holder that draws on its own copy; a null
+// surface for an unknown name.
+TSurface FreshPictureNamed(std::string_view name);
 
 } // namespace core

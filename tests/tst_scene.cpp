@@ -8,6 +8,8 @@
 #include "scene_view.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -151,6 +153,19 @@ QString ScreenMismatch(QWidget& widget, const QImage& rendered) {
         .arg(first.y());
 }
 
+// A widget stacked over the scene that paints its rectangle in one colour, as a label or a
+// button does: not opaque to Qt.
+class TCover : public QWidget {
+public:
+    static constexpr QRgb Colour = 0xff2040c0u;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), QColor::fromRgb(Colour));
+    }
+};
+
 } // namespace
 
 class TestScene : public QObject {
@@ -160,6 +175,7 @@ private slots:
     void plainRepaintKeepsDirectDrawing();
     void screenShowsWhatRenderShows_data();
     void screenShowsWhatRenderShows();
+    void widgetOverTheSceneStaysOnTop();
 };
 
 void TestScene::renderIsTheCoresSurface() {
@@ -237,6 +253,44 @@ void TestScene::screenShowsWhatRenderShows() {
     scene.Run(&core::TForm1::Button3Click);
     QTest::qWait(50);
     QCOMPARE(ScreenMismatch(scene.View, scene.View.Render()), QString());
+}
+
+void TestScene::widgetOverTheSceneStaysOnTop() {
+    // A tick's few changed pixels reach the screen without waiting for Qt's repaint; a widget
+    // over the scene still covers them, also where a moving disc passes under its edge.
+    TViewFrontEnd frontEnd;
+    core::TForm1 form{frontEnd};
+    QWidget window;
+    desktop::TSceneView view{*form.Panel1, &window};
+    frontEnd.View = &view;
+    const QSize size(form.Panel1->Width(), form.Panel1->Height());
+    window.resize(size);
+    view.resize(size);
+    // To the scene's centre: the star's disc lies half under it, the planet passes under it.
+    TCover cover(&window);
+    const QRect covered(0, 0, size.width(), core::SceneCentre.Y);
+    cover.setGeometry(covered);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    form.Activate();
+    view.ShowDirty();
+    QTest::qWait(20);
+    form.Button1Click();
+    view.ShowDirty();
+    QTest::qWait(20);
+    for (int tick = 0; tick < 60; ++tick) {
+        form.Timer1Timer();
+        view.ShowDirty();
+        QTest::qWait(2);
+    }
+    QTest::qWait(20);
+    QImage expected = view.Render();
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        for (int x = covered.left(); x <= covered.right(); ++x) {
+            expected.setPixel(x, y, TCover::Colour);
+        }
+    }
+    QCOMPARE(ScreenMismatch(window, expected), QString());
 }
 
 QTEST_MAIN(TestScene)
