@@ -41,7 +41,7 @@ void TDiagramView::Repaint(const core::TRect& area) {
     // A tick's segment is shown at once; a restored picture waits for Qt's repaint, which
     // merges the handler runs of a drag.
     if (qint64(area.Width) * area.Height * 16 <= qint64(picture.Width()) * picture.Height()) {
-        ShowAtOnce(*this, picture, std::span(&rect, 1));
+        ShowAtOnce(*this, std::span(&rect, 1));
         return;
     }
     update(rect);

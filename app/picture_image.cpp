@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_image.h"
 
-#include <QBackingStore>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -106,25 +104,23 @@ bool Uncovered(const QWidget& view, const QRect& area) {
 
 } // namespace
 
-void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas) {
-    QWidget* top = view.window();
-    QWindow* window = top->windowHandle();
-    QBackingStore* store = view.backingStore();
-    const bool ready = view.isVisible() && view.updatesEnabled() && window != nullptr &&
-                       window->isExposed() && store != nullptr && store->size() == top->size();
-    const QPoint origin = ready ? view.mapTo(top, QPoint(0, 0)) : QPoint();
-    const TDirectTarget target =
-        ready ? DirectTarget(store->paintDevice(), -origin, false) : TDirectTarget{};
+void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
+    // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
+    // event and the merging that update() waits for, which a tick's few small areas do not need.
+    // Qt's repaint of one widget does not paint what lies over it, so a covered area waits.
+    QRegion region;
     for (const QRect& area : areas) {
         const QRect inside = area & view.rect();
-        if (!target || inside.isEmpty() || !Uncovered(view, inside)) {
-            view.update(area);
+        if (inside.isEmpty()) {
             continue;
         }
-        const QRegion inWindow(inside.translated(origin));
-        store->beginPaint(inWindow);
-        CopyToTarget(target, surface, inside);
-        store->endPaint();
-        store->flush(inWindow, window);
+        if (Uncovered(view, inside)) {
+            region += inside;
+        } else {
+            view.update(area);
+        }
+    }
+    if (!region.isEmpty()) {
+        view.repaint(region);
     }
 }

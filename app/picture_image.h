@@ -39,8 +39,6 @@ void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, co
 // Fills `area` (widget coordinates) of the target with an opaque colour.
 void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
 
-// Puts the surface's pixels within each of `areas` (widget coordinates, the surface at the
-// widget's origin) on screen at once, straight through the window's backing store, where the
-// view is shown unscaled and nothing lies over the area; the other areas it marks for Qt's
-// repaint.
-void ShowAtOnce(QWidget& view, const core::TSurface& surface, std::span<const QRect> areas);
+// Repaints each of `areas` (widget coordinates) of the view before it returns, where the view's
+// parents show all of it and no widget lies over it; the other areas it marks for Qt's repaint.
+void ShowAtOnce(QWidget& view, std::span<const QRect> areas);

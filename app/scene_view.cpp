@@ -37,7 +37,7 @@ void TSceneView::Repaint(const core::TScene::TDirtyAreas& areas) {
                        [](const core::TRect& area) { return ViewRect(area, false); });
         // Only a composed surface may go out.
         SceneModel.Flush();
-        ShowAtOnce(*this, SceneModel.Surface(), std::span(rects.data(), areas.Count));
+        ShowAtOnce(*this, std::span(rects.data(), areas.Count));
         return;
     }
     // Qt marks areas more cheaply one rectangle at a time than as a region built first.
