@@ -28,8 +28,8 @@ struct TIntVector3 {
     int z = 0;
 };
 
-// A plain RGB bitmap (0xffRRGGBB per pixel, rows top to bottom), so that the model stays
-// free of any toolkit; the diagram wraps it without copying.
+// A plain RGB bitmap (opaque pixel words in the core's order, rows top to bottom), so that the
+// model stays free of any toolkit; the diagram wraps it without copying.
 struct TBitmap {
     int Width = 0;
     int Height = 0;
