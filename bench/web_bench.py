@@ -12,7 +12,7 @@ its repetitions, side by side with what it is compared with in the same run:
   its changes shown, with the core's share apart, and a full-range drag of each thumb (every
   position passed in one task), beside the same inputs run natively by the core alone
   (dump-surfaces);
-- the periastron thumb dragged from end to end in about a second by mouse input: the page's
+- the periastron thumb dragged from end to end in about a second by mouse, then by finger: the page's
   longest task and how far the thumb trails the pointer.
 The page's figures come through its test hook. With --engine webkit (MiniBrowser through
 WebKitWebDriver, in a display of its own as the browser tests run it) only
@@ -251,10 +251,11 @@ class PageInput:
         self.socket.close()
 
 
-def real_drag(page, name, seconds, rate):
-    """The thumb from its lower end to its upper one by mouse, the pointer moving evenly over
-    the given time, whatever the page does meanwhile: the longest task, how far (pixels) and
-    how long after (ms) the thumb trails the pointer."""
+def real_drag(page, name, seconds, rate, finger=False):
+    """The thumb from its lower end to its upper one by mouse (or by finger, on a touch screen),
+    the pointer moving evenly over the given time, whatever the page does meanwhile: the longest
+    task, how far (pixels) and how long after (ms) the thumb trails the pointer."""
+    page.cdp("Emulation.setTouchEmulationEnabled", enabled=finger, maxTouchPoints=1)
     start_ellipse(page)
     low, high, _ = layout.control(name).range
     page.js(MOVES.replace("arguments[0]", repr(name)) + "while (m.position !== to) one();", name, low)
@@ -264,23 +265,34 @@ def real_drag(page, name, seconds, rate):
     count = round(seconds * rate)
     mouse = {"button": "left", "clickCount": 1, "y": y}
     pointer_input = PageInput(page.driver)
+
+    def press(kind, x):
+        if finger:
+            points = [] if kind == "up" else [{"x": x, "y": y}]
+            touch = {"down": "touchStart", "move": "touchMove", "up": "touchEnd"}[kind]
+            pointer_input.send("Input.dispatchTouchEvent", type=touch, touchPoints=points)
+        else:
+            event = {"down": "mousePressed", "move": "mouseMoved", "up": "mouseReleased"}[kind]
+            pointer_input.send("Input.dispatchMouseEvent", type=event, x=x,
+                               buttons=0 if kind == "up" else 1, **mouse)
+
     try:
-        pointer_input.send("Input.dispatchMouseEvent", type="mousePressed", x=x0, buttons=1, **mouse)
+        press("down", x0)
         began = time.time() * 1000
         for i in range(1, count + 1):
             wait = (began + i * seconds * 1000 / count - time.time() * 1000) / 1000
             if wait > 0:
                 time.sleep(wait)
-            pointer_input.send("Input.dispatchMouseEvent", type="mouseMoved", x=x0 + (x1 - x0) * i / count,
-                               buttons=1, **mouse)
+            press("move", x0 + (x1 - x0) * i / count)
         sent = time.time() * 1000
-        pointer_input.send("Input.dispatchMouseEvent", type="mouseReleased", x=x1, buttons=0, **mouse)
+        press("up", x1)
         record = page.wait("return window.sternpendelTestHook.mirrors.get(arguments[0]).position"
                            " === arguments[1] && window.dragRecord", name, high, timeout=120)
     finally:
         pointer_input.close()
     passed = page.count(name + ":move") - before
     page.driver.get("about:blank")
+    page.cdp("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def pointer(t):
         return x0 + (x1 - x0) * min(max((t - began) / (seconds * 1000), 0), 1)
@@ -334,6 +346,8 @@ def main():
         handlers = page_handlers(page, args.repeats)
         progress("the periastron thumb dragged")
         drag = real_drag(page, "ScrollBar4", 1.0, 60)
+        progress("the periastron thumb dragged by finger")
+        finger = real_drag(page, "ScrollBar4", 1.0, 60, finger=True)
     finally:
         session.close()
     progress("the same moves natively")
@@ -364,8 +378,13 @@ def main():
         print(f"  {name:<11} {p['range']:>9} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {shown * 1000:>6.0f}us"
               f" {native_run * 1000:>8.0f}us {run / native_run:>6.2f} {drag_ms:>8.1f}ms"
               f" {n['drag']:>9.1f}ms {drag_ms / n['drag']:>6.2f}")
+    for how, figures in (("mouse", drag), ("finger", finger)):
+        drag_report(how, figures)
+
+
+def drag_report(how, drag):
     longest = max(drag["long"], default=0)
-    print(f"periastron thumb dragged end to end by mouse in 1.0 s ({drag['handled']} pointer moves"
+    print(f"periastron thumb dragged end to end by {how} in 1.0 s ({drag['handled']} pointer moves"
           f" handled, {drag['passed']} of {drag['range']} positions passed, the moves sent in"
           f" {drag['sending']:.0f} ms): longest task {longest:.0f} ms"
           f" ({sum(1 for t in drag['long'] if t > 100)} over 100 ms, {len(drag['long'])} over 50 ms);"
