@@ -46,8 +46,8 @@ bool PlainRound(double value, double error, int& rounded) {
     return true;
 }
 
-// Four times the bound on a double's departure from the extended result, relative to the sum
-// of the magnitudes that enter it: a few roundings of 2^-53 each.
+// Over four times the bound on a double's departure from the extended result, relative to the
+// sum of the magnitudes that enter it: a few roundings of 2^-53 each.
 constexpr double PlainError = 0x1p-48;
 
 // --- sums of two doubles, for results the extended arithmetic would give, without it ---
