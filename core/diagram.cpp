@@ -45,8 +45,8 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
     const TDiagram::TCleanState source{saved.Pixels.data(), saved.Width, saved.Height};
     const bool same = source.Copy == diagram.Clean.Copy && source.Width == diagram.Clean.Width &&
                       source.Height == diagram.Clean.Height;
-    const TRect area = (same ? diagram.Unclean : TRect{0, 0, width, height})
-                           .Intersected({0, 0, width, height});
+    const TRect area =
+        (same ? diagram.Unclean : TRect{0, 0, width, height}).Intersected({0, 0, width, height});
     for (int y = area.Top; y <= area.Bottom(); ++y) {
         std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width) +
                         std::size_t(area.Left),

@@ -142,8 +142,7 @@ void TScene::Refresh() {
     TRect changed = OverlayDrawn.United(PaintBoxDrawn);
     for (const TSceneChild* child : Stacking) {
         if (child->Kind() == TChildKind::PaintBox && child->Visible() && child->OnPaint) {
-            TSurface& canvas = Composed;
-            changed = changed.United(child->OnPaint(canvas, {}).Intersected(child->Bounds()));
+            changed = changed.United(child->OnPaint(Composed, {}).Intersected(child->Bounds()));
         }
     }
     FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
@@ -306,7 +305,8 @@ void TScene::AddDirty(TRect area) {
     // Within an area there is already, as most dots of the orbit are: the loop below would take
     // that area out and put it back unchanged.
     const TRect* const held = DirtyAreas.Areas.data();
-    if (std::any_of(held, held + DirtyAreas.Count, [&](const TRect& r) { return r.Contains(area); })) {
+    if (std::any_of(held, held + DirtyAreas.Count,
+                    [&](const TRect& r) { return r.Contains(area); })) {
         return;
     }
     // A disc that moves by a pixel or two leaves an area that overlaps the one it takes: the two

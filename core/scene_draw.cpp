@@ -192,37 +192,9 @@ struct TOrbitPathCache {
     std::vector<double> Factors; // the ellipse's distance per sample over the radius
 };
 
-bool FactorInDoubles(const TSplitExtended& scale, const TSplitExtended& cosT, double e,
-                     double& factor);
-const std::vector<TSplitExtended>& EllipseCosineSplits();
-
-// The ellipse's distance over the radius at each sample; with `quick`, from doubles where they
-// are sure of the extended result.
-void ComputeFactors(std::vector<double>& factors, double eccentricity, bool quick) {
-    const Extended e = eccentricity;
-    const TEllipseSamples& samples = EllipseSamples();
-    factors.resize(samples.T.size());
-    const Extended scale = (1 / (e + 1)) * (1 - e * e);
-    const TSplitExtended scaleSplit = Split(scale);
-    const std::vector<TSplitExtended>* cosines = quick ? &EllipseCosineSplits() : nullptr;
-    for (std::size_t k = 0; k < samples.T.size(); ++k) {
-        if (cosines == nullptr || !FactorInDoubles(scaleSplit, (*cosines)[k], eccentricity, factors[k])) {
-            factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
-        }
-    }
-}
-
-const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentricity) {
-    if (!cache.FactorsValid || cache.FactorEccentricity != Bits(eccentricity)) {
-        ComputeFactors(cache.Factors, eccentricity, STERNPENDEL_EXTENDED_IN_SOFTWARE != 0);
-        cache.FactorsValid = true;
-        cache.FactorEccentricity = Bits(eccentricity);
-    }
-    return cache.Factors;
-}
-
 // One dot of the ellipse in the extended type: its distance from the focus and its angle.
-void EllipseDotExtended(Extended radius, double factor, double t, Extended w, double& x, double& y) {
+void EllipseDotExtended(Extended radius, double factor, double t, Extended w, double& x,
+                        double& y) {
     const Extended distance = radius * factor;
     const auto [sin, cos] = orbit::SinCos(t + w);
     x = static_cast<double>(cos * distance);
@@ -293,11 +265,6 @@ bool FactorInDoubles(const TSplitExtended& scale, const TSplitExtended& cosT, do
     return RoundsSurely(quotient, std::abs(quotient.High) * relative, factor);
 }
 
-const std::vector<TSplitExtended>& EllipseCosineSplits() {
-    return EllipseSampleSplits().Cos;
-}
-
-
 // The extended sum t + w less the exact one, from doubles: false where its rounding is not
 // plain (the sum near a power of two, or a tie within reach).
 bool SumRoundingError(double t, const TSplitExtended& w, double& error) {
@@ -355,18 +322,38 @@ bool EllipseDotInDoubles(const TSplitExtended& radius, double factor, double t,
                         y);
 }
 
-#else
-
-bool FactorInDoubles(const TSplitExtended&, const TSplitExtended&, double, double&) {
-    return false;
-}
-
-const std::vector<TSplitExtended>& EllipseCosineSplits() {
-    static const std::vector<TSplitExtended> none;
-    return none;
-}
-
 #endif
+
+// The ellipse's distance over the radius at each sample; with `quick` (software type only),
+// from doubles where they are sure of the extended result.
+void ComputeFactors(std::vector<double>& factors, double eccentricity,
+                    [[maybe_unused]] bool quick) {
+    const Extended e = eccentricity;
+    const TEllipseSamples& samples = EllipseSamples();
+    factors.resize(samples.T.size());
+    const Extended scale = (1 / (e + 1)) * (1 - e * e);
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    const TSplitExtended scaleSplit = Split(scale);
+    const std::vector<TSplitExtended>& cosines = EllipseSampleSplits().Cos;
+#endif
+    for (std::size_t k = 0; k < samples.T.size(); ++k) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+        if (quick && FactorInDoubles(scaleSplit, cosines[k], eccentricity, factors[k])) {
+            continue;
+        }
+#endif
+        factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
+    }
+}
+
+const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentricity) {
+    if (!cache.FactorsValid || cache.FactorEccentricity != Bits(eccentricity)) {
+        ComputeFactors(cache.Factors, eccentricity, STERNPENDEL_EXTENDED_IN_SOFTWARE != 0);
+        cache.FactorsValid = true;
+        cache.FactorEccentricity = Bits(eccentricity);
+    }
+    return cache.Factors;
+}
 
 } // namespace
 

@@ -173,9 +173,8 @@ struct TQuotient {
     std::uint64_t Remainder;
 };
 
-[[gnu::always_inline]] constexpr TQuotient DivideWordsInHalves(std::uint64_t high,
-                                                               std::uint64_t low,
-                                                               std::uint64_t divisor) {
+[[gnu::always_inline]] constexpr TQuotient
+DivideWordsInHalves(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
     constexpr std::uint64_t Base = std::uint64_t(1) << 32;
     const std::uint64_t divisorHigh = divisor >> 32;
     const std::uint64_t divisorLow = divisor & 0xffffffff;
@@ -670,7 +669,8 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
         TSoftExtended y = b;
         bool xNegative = a.IsNegative();
         bool yNegative = bNegative;
-        if (b.Biased() > a.Biased() || (b.Biased() == a.Biased() && b.Significand > a.Significand)) {
+        if (b.Biased() > a.Biased() ||
+            (b.Biased() == a.Biased() && b.Significand > a.Significand)) {
             x = b;
             y = a;
             xNegative = bNegative;
@@ -739,8 +739,8 @@ constexpr TSoftExtended TSoftExtended::AddSpecial(TSoftExtended a, TSoftExtended
     }
     // One bit of headroom above the larger significand takes the carry of a sum.
     const TWords larger{x.Significand >> 1, x.Significand << 63};
-    const TWords smaller = ShiftRightStickyWords({y.Significand >> 1, y.Significand << 63},
-                                                 x.Exponent - y.Exponent);
+    const TWords smaller =
+        ShiftRightStickyWords({y.Significand >> 1, y.Significand << 63}, x.Exponent - y.Exponent);
     if (x.Negative == y.Negative) {
         return NormalizeRoundPack(x.Negative, x.Exponent + 1, AddWords(larger, smaller));
     }
@@ -842,8 +842,8 @@ constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExte
     if (a.Biased() == b.Biased() && a.Significand == b.Significand) {
         return Order::Equal;
     }
-    const bool less = a.Biased() < b.Biased() ||
-                      (a.Biased() == b.Biased() && a.Significand < b.Significand);
+    const bool less =
+        a.Biased() < b.Biased() || (a.Biased() == b.Biased() && a.Significand < b.Significand);
     return less != a.IsNegative() ? Order::Less : Order::Greater;
 }
 

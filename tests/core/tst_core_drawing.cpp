@@ -725,7 +725,8 @@ TEST_CASE(RefreshRepaintsWhereDrawingCameOrWent) {
                     covered = covered || area.Contains(TPoint{x, y});
                 }
                 REQUIRE_MSG(covered || before.Pixel(x, y) == after.Pixel(x, y),
-                            step.Name << ": (" << x << ", " << y << ") changed outside the dirty areas");
+                            step.Name << ": (" << x << ", " << y
+                                      << ") changed outside the dirty areas");
             }
         }
     }

@@ -183,7 +183,8 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
                 if (z == 0 && !projection.TiltInDoubles(points.Y[k], z, quickTilt)) {
                     ++declined;
                 } else if (z == 0) {
-                    REQUIRE_MSG(SameBits(quickTilt.Y1, tilted.Y1) && SameBits(quickTilt.Z1, tilted.Z1),
+                    REQUIRE_MSG(SameBits(quickTilt.Y1, tilted.Y1) &&
+                                    SameBits(quickTilt.Z1, tilted.Z1),
                                 "tilt, i=" << inclination << " dot " << k << ": " << quickTilt.Y1
                                            << ", " << quickTilt.Z1 << " instead of " << tilted.Y1
                                            << ", " << tilted.Z1);
@@ -205,13 +206,14 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
     // Offsets, depths and heights that are halves in the front view: each declined, or the
     // extended turn's pixel (halves to the even neighbour).
     const core::TProjection front(StateAt(0, 0.0));
-    const double halves[][3] = {{2.5, 0, 0},   {-2.5, 0, 0},  {0, 0, 1.5}, {0, 0, -0.5},
-                                {0, 0.5, 0},   {0, -1.5, 10}, {7.5, 3.5, 2.5}};
+    const double halves[][3] = {{2.5, 0, 0}, {-2.5, 0, 0},  {0, 0, 1.5},    {0, 0, -0.5},
+                                {0, 0.5, 0}, {0, -1.5, 10}, {7.5, 3.5, 2.5}};
     for (const auto& [x, y, z] : halves) {
         const core::TProjection::TTilted tilted = front.Tilt(y, z);
         TPoint quick;
         if (front.TurnInDoubles(x, tilted, quick)) {
-            CHECK_MSG(quick == front.TurnExtended(x, tilted), "(" << x << ", " << y << ", " << z << ")");
+            CHECK_MSG(quick == front.TurnExtended(x, tilted),
+                      "(" << x << ", " << y << ", " << z << ")");
         }
     }
     TPoint quick;
@@ -476,9 +478,9 @@ TEST_CASE(orbitPathFollowsEachChange) {
     for (const TRow& row : rows) {
         const TOrbitState s =
             StateAt(row.Inclination, row.View, row.Mass, row.Eccentricity, row.Periastron);
-        const TPixelSet expected = support::Within(
-            oracle::PathDots(OrbitOf(s, row.Ellipse), s.Inclination, s.ViewAngle),
-            core::TRect{0, 0, 500, 680});
+        const TPixelSet expected =
+            support::Within(oracle::PathDots(OrbitOf(s, row.Ellipse), s.Inclination, s.ViewAngle),
+                            core::TRect{0, 0, 500, 680});
         TBareScene bare;
         core::DrawOrbitPath(bare.Scene, s, row.Ellipse ? OrbitKind::Ellipse : OrbitKind::Circle);
         const TPixelSet actual = support::PixelsOf(bare.Shown(), oracle::PathGrey);
