@@ -47,8 +47,29 @@ bool PlainRound(double value, double error, int& rounded) {
 }
 
 // Over four times the bound on a double's departure from the extended result, relative to the
-// sum of the magnitudes that enter it: a few roundings of 2^-53 each.
+// sum of the magnitudes that enter it: a few roundings of 2^-53 each, and a tilt's plain
+// products, which are within 2^-51 of the tilt's exact doubles.
 constexpr double PlainError = 0x1p-48;
+
+// The perspective's reciprocal 1 / (d / EyeDistance + 1) for the whole depths a dot can have,
+// worked out once: two divisions are most of a dot's turn.
+constexpr int ReciprocalReach = 511;
+
+const double* DepthReciprocals() {
+    static const std::vector<double> table = [] {
+        std::vector<double> values(2 * ReciprocalReach + 1);
+        for (int d = -ReciprocalReach; d <= ReciprocalReach; ++d) {
+            values[d + ReciprocalReach] = 1 / (d / double(EyeDistance) + 1);
+        }
+        return values;
+    }();
+    return table.data() + ReciprocalReach;
+}
+
+double DepthReciprocal(int d) {
+    static const double* const reciprocals = DepthReciprocals();
+    return std::abs(d) <= ReciprocalReach ? reciprocals[d] : 1 / (d / double(EyeDistance) + 1);
+}
 
 // --- sums of two doubles, for results the extended arithmetic would give, without it ---
 // A value is High + Low with |Low| at most half a place of High; products and sums of them
@@ -182,6 +203,7 @@ struct TOrbitPathCache {
     TOrbitPathPoints Points;
 
     // The points tilted by the inclination, kept while it stays: a turn changes the view only.
+    // With the extended type in software they are the plain tilts.
     bool TiltValid = false;
     std::uint64_t Inclination = 0;
     std::vector<TProjection::TTilted> Tilted;
@@ -413,14 +435,18 @@ bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
         !PlainRound(along, PlainError * (magnitude + std::abs(along)), d)) {
         return false;
     }
-    // One division for both: the reciprocal's rounding is one more of the few the bound allows.
-    const double reciprocal = 1 / (d / double(EyeDistance) + 1);
+    // One reciprocal for both: its rounding is one more of the few the bound allows.
+    const double reciprocal = DepthReciprocal(d);
     const double left = h * reciprocal;
     const double down = tilted.Z1 * reciprocal;
     const double column = left + SceneCentre.X;
     const double row = SceneCentre.Y - down;
     return PlainRound(column, PlainError * (std::abs(left) + std::abs(column)), point.X) &&
            PlainRound(row, PlainError * (std::abs(down) + std::abs(row)), point.Y);
+}
+
+TProjection::TTilted TProjection::TiltPlain(double y) const {
+    return {InclinationCos.High * y, InclinationSin.High * y};
 }
 
 TPoint TProjection::Turn(double x, TTilted tilted) const {
@@ -545,14 +571,26 @@ void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitK
     if (!cache.TiltValid || cache.Inclination != Bits(state.Inclination)) {
         cache.Tilted.resize(points.Y.size());
         for (std::size_t k = 0; k < points.Y.size(); ++k) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+            cache.Tilted[k] = projection.TiltPlain(points.Y[k]);
+#else
             cache.Tilted[k] = projection.Tilt(points.Y[k], 0);
+#endif
         }
         cache.TiltValid = true;
         cache.Inclination = Bits(state.Inclination);
     }
     cache.Screen.resize(points.X.size());
     for (std::size_t k = 0; k < points.X.size(); ++k) {
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+        // The kept tilt is the plain one: where the turn in doubles cannot be sure, the dot is
+        // tilted exactly and turned in the extended type.
+        if (!projection.TurnInDoubles(points.X[k], cache.Tilted[k], cache.Screen[k])) {
+            cache.Screen[k] = projection.TurnExtended(points.X[k], projection.Tilt(points.Y[k], 0));
+        }
+#else
         cache.Screen[k] = projection.Turn(points.X[k], cache.Tilted[k]);
+#endif
     }
     scene.SetPixels(cache.Screen, PathColour);
 }

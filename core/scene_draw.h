@@ -48,6 +48,10 @@ public:
     TPoint TurnExtended(double x, TTilted tilted) const;
     bool TurnInDoubles(double x, TTilted tilted, TPoint& point) const;
 
+    // A point of the orbital plane tilted by plain products of doubles: within 2^-51 of each
+    // exact value, which the turn in doubles allows for; not for the turn in the extended type.
+    TTilted TiltPlain(double y) const;
+
 private:
     orbit::TSinCos Inclination;
     orbit::TSinCos View;

@@ -198,6 +198,18 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
                                                      << ": " << quick << " instead of " << exact);
                 }
                 ++tried;
+                // The plain tilt's error is the turn's to allow for.
+                if (z == 0) {
+                    if (!projection.TurnInDoubles(points.X[k], projection.TiltPlain(points.Y[k]),
+                                                  quick)) {
+                        ++declined;
+                    } else {
+                        REQUIRE_MSG(quick == exact,
+                                    "plain tilt, i=" << inclination << " v=" << view << " dot " << k
+                                                     << ": " << quick << " instead of " << exact);
+                    }
+                    ++tried;
+                }
             }
         }
     }
