@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scene_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -157,6 +158,10 @@ struct TCircleSamples {
 struct TEllipseSamples {
     std::vector<double> T;
     std::vector<Extended> CosT;
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    std::vector<double> PlainSin; // the extended sine and cosine, each rounded to a double
+    std::vector<double> PlainCos;
+#endif
 };
 
 const TCircleSamples& CircleSamples() {
@@ -179,6 +184,10 @@ const TEllipseSamples& EllipseSamples() {
         do {
             made.T.push_back(t);
             made.CosT.push_back(orbit::Cos(t));
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+            made.PlainSin.push_back(static_cast<double>(orbit::Sin(t)));
+            made.PlainCos.push_back(static_cast<double>(made.CosT.back()));
+#endif
             t = static_cast<double>(t + EllipseStep);
         } while (!(t > PathBound));
         return made;
@@ -223,154 +232,76 @@ void EllipseDotExtended(Extended radius, double factor, double t, Extended w, do
     y = static_cast<double>(sin * distance);
 }
 
+// The ellipse's distance over the radius at the sample k: the scale's, which depends on the
+// eccentricity alone.
+Extended FactorScale(Extended e) {
+    return (1 / (e + 1)) * (1 - e * e);
+}
+
+double Factor(Extended scale, Extended e, std::size_t k) {
+    return static_cast<double>(scale / (EllipseSamples().CosT[k] * e + 1));
+}
+
+void ComputeFactors(std::vector<double>& factors, double eccentricity) {
+    const Extended scale = FactorScale(eccentricity);
+    factors.resize(EllipseSamples().T.size());
+    for (std::size_t k = 0; k < factors.size(); ++k) {
+        factors[k] = Factor(scale, eccentricity, k);
+    }
+}
+
 #if STERNPENDEL_EXTENDED_IN_SOFTWARE
 
-// a * b exactly, as the rounded product and its error (Dekker).
-TSplitExtended TwoProduct(double a, double b) {
-    const double product = a * b;
-    const TSplitExtended ah = Halves(a);
-    const TSplitExtended bh = Halves(b);
-    return {product, ((ah.High * bh.High - product) + ah.High * bh.Low + ah.Low * bh.High) +
-                         ah.Low * bh.Low};
-}
-
-TSplitExtended Times(const TSplitExtended& a, const TSplitExtended& b) {
-    const TSplitExtended main = TwoProduct(a.High, b.High);
-    return Normalised(main.High, main.Low + (a.High * b.Low + a.Low * b.High));
-}
-
-// a + b exactly, as the rounded sum and its error (Knuth).
-TSplitExtended TwoSum(double a, double b) {
-    const double sum = a + b;
-    const double back = sum - a;
-    return {sum, (a - (sum - back)) + (b - back)};
-}
-
-TSplitExtended Plus(const TSplitExtended& a, const TSplitExtended& b) {
-    const TSplitExtended main = TwoSum(a.High, b.High);
-    return Normalised(main.High, main.Low + (a.Low + b.Low));
-}
-
-// The samples' sines and cosines, as sums of two doubles.
-struct TSampleSplits {
-    std::vector<TSplitExtended> Sin;
-    std::vector<TSplitExtended> Cos;
-};
-
-const TSampleSplits& EllipseSampleSplits() {
-    static const TSampleSplits splits = [] {
-        TSampleSplits made;
-        const TEllipseSamples& samples = EllipseSamples();
-        for (std::size_t k = 0; k < samples.T.size(); ++k) {
-            made.Sin.push_back(Split(orbit::Sin(samples.T[k])));
-            made.Cos.push_back(Split(samples.CosT[k]));
-        }
-        return made;
-    }();
-    return splits;
-}
-
-// scale / (cos t * e + 1) as the extended arithmetic rounds it, then to a double: the
-// quotient from doubles, with the remainder's correction.
-bool FactorInDoubles(const TSplitExtended& scale, const TSplitExtended& cosT, double e,
-                     double& factor) {
-    const TSplitExtended product = Times(cosT, {e, 0});
-    const TSplitExtended divisor = Plus(product, {1, 0});
-    const double first = scale.High / divisor.High;
-    const TSplitExtended back = TwoProduct(first, divisor.High);
-    const double remainder =
-        (((scale.High - back.High) - back.Low) + scale.Low) - first * divisor.Low;
-    const TSplitExtended quotient = Normalised(first, remainder / divisor.High);
-    // The product's rounding, in the divisor's terms, the sum's and the quotient's: each 2^-64,
-    // the bound taken four times over.
-    const double relative = 0x1p-62 * (2 + std::abs(product.High) / std::abs(divisor.High));
-    return RoundsSurely(quotient, std::abs(quotient.High) * relative, factor);
-}
-
-// The extended sum t + w less the exact one, from doubles: false where its rounding is not
-// plain (the sum near a power of two, or a tie within reach).
-bool SumRoundingError(double t, const TSplitExtended& w, double& error) {
-    const TSplitExtended sum = TwoSum(t, w.High);
-    const double rest = sum.Low + w.Low;
-    const double last = LastPlace(sum.High);
-    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, sum.High);
-    if (last == 0 || (bits & 0xfffffffffffffu) == 0xfffffffffffffu || std::abs(rest) > last / 2) {
-        return false;
-    }
-    // Within the double's binade the extended type's places are 2^-11 of the double's, and the
-    // double is a multiple of 2^11 of them: ties go to the even one as they go to the even step.
-    const double place = last * 0x1p-11;
-    const double steps = rest / place;
-    const double rounded = std::nearbyint(steps);
-    if (std::abs(std::abs(steps - rounded) - 0.5) < 0x1p-20) {
-        return false;
-    }
-    error = rounded * place - rest;
-    return true;
-}
-
-// The same dot from doubles, the sample's sine and cosine and those of w turned by the
-// angle-sum rules: false where either coordinate might round otherwise.
-bool EllipseDotInDoubles(const TSplitExtended& radius, double factor, double t,
-                         const TSplitExtended& w, const TSplitExtended& sinT,
-                         const TSplitExtended& cosT, const TSplitExtended& sinW,
-                         const TSplitExtended& cosW, double& x, double& y) {
-    double error = 0;
-    if (!SumRoundingError(t, w, error)) {
-        return false;
-    }
-    const TSplitExtended product = Times(sinT, sinW);
-    const TSplitExtended cosSum = Plus(Times(cosT, cosW), {-product.High, -product.Low});
-    const TSplitExtended sinSum = Plus(Times(sinT, cosW), Times(cosT, sinW));
-    // The angle is t + w + error, the error below 2^-60: its square is far below what counts.
-    const TSplitExtended cos = Plus(cosSum, {-error * sinSum.High, 0});
-    const TSplitExtended sin = Plus(sinSum, {error * cosSum.High, 0});
-    const TSplitExtended distance = Times(radius, {factor, 0});
-    const TSplitExtended along = Times(cos, distance);
-    const TSplitExtended across = Times(sin, distance);
-    // The tables' and w's sines and cosines are each within 2^-64 of their own size, so each
-    // product of two is within 2^-63 of itself, and the sum's sine and cosine within 2^-63 of
-    // the products' sizes; the extended product's three roundings move it by 3 * 2^-64 of
-    // itself. Both are taken a hundredth over, with room for what the doubles leave out.
-    const double size = std::abs(distance.High);
-    const double cosSpread =
-        (std::abs(cosT.High * cosW.High) + std::abs(sinT.High * sinW.High)) * 0x1.03p-63;
-    const double sinSpread =
-        (std::abs(sinT.High * cosW.High) + std::abs(cosT.High * sinW.High)) * 0x1.03p-63;
-    constexpr double Roundings = 0x1.85p-63; // 3 * 2^-64, a hundredth over
-    return RoundsSurely(along, size * (cosSpread + 0x1p-90) + std::abs(along.High) * Roundings,
-                        x) &&
-           RoundsSurely(across, size * (sinSpread + 0x1p-90) + std::abs(across.High) * Roundings,
-                        y);
-}
-
-#endif
-
-// The ellipse's distance over the radius at each sample; with `quick` (software type only),
-// from doubles where they are sure of the extended result.
-void ComputeFactors(std::vector<double>& factors, double eccentricity,
-                    [[maybe_unused]] bool quick) {
-    const Extended e = eccentricity;
+// The same in plain doubles: each differs from the extended one by at most
+// (6 + 2.5 e / (1 - e)) * 2^-53 of itself, a few roundings of the scale and of the divisor,
+// whose error grows as 1 - e shrinks it.
+void ComputePlainFactors(std::vector<double>& factors, double e) {
     const TEllipseSamples& samples = EllipseSamples();
     factors.resize(samples.T.size());
-    const Extended scale = (1 / (e + 1)) * (1 - e * e);
-#if STERNPENDEL_EXTENDED_IN_SOFTWARE
-    const TSplitExtended scaleSplit = Split(scale);
-    const std::vector<TSplitExtended>& cosines = EllipseSampleSplits().Cos;
-#endif
+    const double scale = (1 / (e + 1)) * (1 - e * e);
     for (std::size_t k = 0; k < samples.T.size(); ++k) {
-#if STERNPENDEL_EXTENDED_IN_SOFTWARE
-        if (quick && FactorInDoubles(scaleSplit, cosines[k], eccentricity, factors[k])) {
-            continue;
-        }
-#endif
-        factors[k] = static_cast<double>(scale / (samples.CosT[k] * e + 1));
+        factors[k] = scale / (samples.PlainCos[k] * e + 1);
     }
 }
 
+// The ellipse's dots from plain doubles, the sample's sine and cosine turned by those of w by
+// the angle-sum rules. Each sine and cosine so made is within 4.1 * 2^-53 of the extended one,
+// and each coordinate within (13.1 + 2.5 e / (1 - e)) * 2^-53 of the largest distance from
+// the extended arithmetic's; the spread allows for over four times that.
+void PlainEllipse(TOrbitPathPoints& points, const orbit::TOrbitState& state,
+                  const std::vector<double>& factors) {
+    const TEllipseSamples& samples = EllipseSamples();
+    const orbit::TSinCos turn = orbit::SinCos(state.PeriastronAngle);
+    const double sinW = static_cast<double>(turn.Sin);
+    const double cosW = static_cast<double>(turn.Cos);
+    const double radius = state.PlanetOrbitRadius;
+    const double e = state.Eccentricity;
+    points.X.resize(samples.T.size());
+    points.Y.resize(samples.T.size());
+    double farthest = 0;
+    for (std::size_t k = 0; k < samples.T.size(); ++k) {
+        const double sinT = samples.PlainSin[k];
+        const double cosT = samples.PlainCos[k];
+        const double distance = radius * factors[k];
+        points.X[k] = (cosT * cosW - sinT * sinW) * distance;
+        points.Y[k] = (sinT * cosW + cosT * sinW) * distance;
+        farthest = std::max(farthest, std::abs(distance));
+    }
+    // Over 1, as near 1 as may be, the bound grows without end and every dot is done exactly.
+    points.Spread = farthest * (4 + e / (1 - e)) * 0x1p-49;
+}
+
+#endif
+
+// The factors, kept while the eccentricity stays: plain with the extended type in software,
+// where the dots they make are plain too.
 const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentricity) {
     if (!cache.FactorsValid || cache.FactorEccentricity != Bits(eccentricity)) {
-        ComputeFactors(cache.Factors, eccentricity, STERNPENDEL_EXTENDED_IN_SOFTWARE != 0);
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+        ComputePlainFactors(cache.Factors, eccentricity);
+#else
+        ComputeFactors(cache.Factors, eccentricity);
+#endif
         cache.FactorsValid = true;
         cache.FactorEccentricity = Bits(eccentricity);
     }
@@ -381,7 +312,7 @@ const std::vector<double>& EllipseFactors(TOrbitPathCache& cache, double eccentr
 
 TOrbitPathPoints EllipsePathExtended(const orbit::TOrbitState& state) {
     std::vector<double> factors;
-    ComputeFactors(factors, state.Eccentricity, false);
+    ComputeFactors(factors, state.Eccentricity);
     const std::vector<double>& angles = EllipseSamples().T;
     TOrbitPathPoints points;
     points.X.resize(angles.size());
@@ -425,14 +356,17 @@ TProjection::TTilted TProjection::TiltExtended(double y, double z) const {
     return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};
 }
 
-bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
+bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point, double spread) const {
     const double magnitude = std::abs(x) + std::abs(tilted.Y1);
     const double across = x * ViewCos - tilted.Y1 * ViewSin;
     const double along = x * ViewSin + tilted.Y1 * ViewCos;
+    // The turn takes the spread of x and y at most root two times over, and the perspective
+    // the height's at most 1.35 times; the whole pixels h and d take none on.
+    const double offset = 2 * spread;
     int h = 0;
     int d = 0;
-    if (!PlainRound(across, PlainError * (magnitude + std::abs(across)), h) ||
-        !PlainRound(along, PlainError * (magnitude + std::abs(along)), d)) {
+    if (!PlainRound(across, PlainError * (magnitude + std::abs(across)) + offset, h) ||
+        !PlainRound(along, PlainError * (magnitude + std::abs(along)) + offset, d)) {
         return false;
     }
     // One reciprocal for both: its rounding is one more of the few the bound allows.
@@ -442,7 +376,7 @@ bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
     const double column = left + SceneCentre.X;
     const double row = SceneCentre.Y - down;
     return PlainRound(column, PlainError * (std::abs(left) + std::abs(column)), point.X) &&
-           PlainRound(row, PlainError * (std::abs(down) + std::abs(row)), point.Y);
+           PlainRound(row, PlainError * (std::abs(down) + std::abs(row)) + offset, point.Y);
 }
 
 TProjection::TTilted TProjection::TiltPlain(double y) const {
@@ -526,34 +460,25 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
     TOrbitPathPoints& points = cache.Points;
     points.X.clear();
     points.Y.clear();
+    points.Spread = 0;
     if (!ellipse) {
         for (const orbit::TSinCos& sc : CircleSamples().SinCos) {
             points.X.push_back(static_cast<double>(sc.Cos * radius));
             points.Y.push_back(static_cast<double>(sc.Sin * radius));
         }
     } else {
-        const Extended w = state.PeriastronAngle;
         const std::vector<double>& factors = EllipseFactors(cache, state.Eccentricity);
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+        PlainEllipse(points, state, factors);
+#else
         const std::vector<double>& angles = EllipseSamples().T;
         points.X.resize(angles.size());
         points.Y.resize(angles.size());
-#if STERNPENDEL_EXTENDED_IN_SOFTWARE
-        const TSampleSplits& samples = EllipseSampleSplits();
-        const orbit::TSinCos turn = orbit::SinCos(w);
-        const TSplitExtended radiusSplit = Split(radius);
-        const TSplitExtended wSplit = Split(w);
-        const TSplitExtended sinW = Split(turn.Sin);
-        const TSplitExtended cosW = Split(turn.Cos);
-#endif
         for (std::size_t k = 0; k < angles.size(); ++k) {
-#if STERNPENDEL_EXTENDED_IN_SOFTWARE
-            if (EllipseDotInDoubles(radiusSplit, factors[k], angles[k], wSplit, samples.Sin[k],
-                                    samples.Cos[k], sinW, cosW, points.X[k], points.Y[k])) {
-                continue;
-            }
-#endif
-            EllipseDotExtended(radius, factors[k], angles[k], w, points.X[k], points.Y[k]);
+            EllipseDotExtended(radius, factors[k], angles[k], state.PeriastronAngle, points.X[k],
+                               points.Y[k]);
         }
+#endif
     }
     cache.Valid = true;
     cache.TiltValid = false;
@@ -564,7 +489,7 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
     return points;
 }
 
-void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+const std::vector<TPoint>& PathDots(const orbit::TOrbitState& state, orbit::OrbitKind kind) {
     const TProjection projection(state);
     const TOrbitPathPoints& points = PathPoints(state, kind);
     TOrbitPathCache& cache = PathCache();
@@ -583,16 +508,29 @@ void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitK
     cache.Screen.resize(points.X.size());
     for (std::size_t k = 0; k < points.X.size(); ++k) {
 #if STERNPENDEL_EXTENDED_IN_SOFTWARE
-        // The kept tilt is the plain one: where the turn in doubles cannot be sure, the dot is
-        // tilted exactly and turned in the extended type.
-        if (!projection.TurnInDoubles(points.X[k], cache.Tilted[k], cache.Screen[k])) {
-            cache.Screen[k] = projection.TurnExtended(points.X[k], projection.Tilt(points.Y[k], 0));
+        // The kept dots and tilts are plain ones: where the turn in doubles cannot be sure, the
+        // dot is made, tilted and turned in the extended type.
+        if (!projection.TurnInDoubles(points.X[k], cache.Tilted[k], cache.Screen[k],
+                                      points.Spread)) {
+            double x = points.X[k];
+            double y = points.Y[k];
+            if (kind != orbit::OrbitKind::Circle) {
+                const double factor =
+                    Factor(FactorScale(state.Eccentricity), state.Eccentricity, k);
+                EllipseDotExtended(state.PlanetOrbitRadius, factor, EllipseSamples().T[k],
+                                   state.PeriastronAngle, x, y);
+            }
+            cache.Screen[k] = projection.TurnExtended(x, projection.Tilt(y, 0));
         }
 #else
         cache.Screen[k] = projection.Turn(points.X[k], cache.Tilted[k]);
 #endif
     }
-    scene.SetPixels(cache.Screen, PathColour);
+    return cache.Screen;
+}
+
+void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind) {
+    scene.SetPixels(PathDots(state, kind), PathColour);
 }
 
 TRect DrawPlaneFrame(TSurface& canvas, const TRect& clip, orbit::TOrbitState& state) {

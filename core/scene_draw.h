@@ -42,11 +42,12 @@ public:
 
     // Each step's two ways: all in the extended type; and in doubles, which fails where it
     // cannot be sure of the same result (it then leaves its output unspecified). The tilt in
-    // doubles takes points of the orbital plane only (z = 0).
+    // doubles takes points of the orbital plane only (z = 0). The turn in doubles takes x and
+    // the tilt's values as they are, or known only to within `spread` of them.
     TTilted TiltExtended(double y, double z) const;
     bool TiltInDoubles(double y, double z, TTilted& tilted) const;
     TPoint TurnExtended(double x, TTilted tilted) const;
-    bool TurnInDoubles(double x, TTilted tilted, TPoint& point) const;
+    bool TurnInDoubles(double x, TTilted tilted, TPoint& point, double spread = 0) const;
 
     // A point of the orbital plane tilted by plain products of doubles: within 2^-51 of each
     // exact value, which the turn in doubles allows for; not for the turn in the extended type.
@@ -73,14 +74,19 @@ void PlaceStar(TSceneChild& starDisc, orbit::TOrbitState& state, double x, doubl
 void DrawBarycentreMark(TScene& scene, int inclinationPosition);
 void DrawOrbitPath(TScene& scene, const orbit::TOrbitState& state, orbit::OrbitKind kind);
 
-// The dots of the orbit path in the orbital plane (z = 0), in drawing order.
+// The dots of the orbit path in the orbital plane (z = 0), in drawing order: the extended
+// arithmetic's, or with the extended type in software the ellipse's from plain doubles, each
+// coordinate within `Spread` of the extended arithmetic's.
 struct TOrbitPathPoints {
     std::vector<double> X;
     std::vector<double> Y;
+    double Spread = 0;
 };
 // Computed anew only when the orbit's kind, radius, eccentricity or periastron angle changed;
 // valid until the next call on the same thread.
 const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::OrbitKind kind);
+// The path's dots on the scene, each where the extended arithmetic puts it; valid as above.
+const std::vector<TPoint>& PathDots(const orbit::TOrbitState& state, orbit::OrbitKind kind);
 
 // The ellipse's dots all in the extended type, each as the arithmetic rounds it: what the
 // quicker ways of the software type must give, bit for bit.

@@ -246,24 +246,47 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
     }
 }
 
-// The ellipse's dots as the path keeps them are the extended arithmetic's, to the bit, for
-// every eccentricity, every periastron position at the eccentricity bar's ends and middle,
-// and masses at and between the mass bar's ends.
+// The ellipse's dots as the path keeps them lie within its spread of the extended
+// arithmetic's (a quarter of it: the spread is taken four times over), and on the scene they
+// are the extended arithmetic's, to the pixel: for every eccentricity, every periastron
+// position at the eccentricity bar's ends and middle, masses at and between the mass bar's
+// ends, and inclinations and views that change with them.
 TEST_CASE(ellipseDotsAreTheExtendedOnes) {
+    const double views[] = {0.0, oracle::SideView, 0.3, 1.2};
+    int round = 0;
     for (int eccentricity = 20; eccentricity <= 70; ++eccentricity) {
         const bool everyPeriastron = eccentricity == 20 || eccentricity == 40 || eccentricity == 70;
         for (const int mass : {1, 10, 100}) {
             const int step = !everyPeriastron ? 157 : mass == 10 ? 1 : 29;
             for (int periastron = -314; periastron <= 314; periastron += step) {
-                const TOrbitState s = StateAt(90, 0.0, mass, eccentricity, periastron);
+                ++round;
+                const int inclination = round * 7 % 181 - 90;
+                const double view = views[round % 4];
+                const TOrbitState s = StateAt(inclination, view, mass, eccentricity, periastron);
                 const core::TOrbitPathPoints& kept = core::PathPoints(s, OrbitKind::Ellipse);
                 const core::TOrbitPathPoints exact = core::EllipsePathExtended(s);
                 REQUIRE(kept.X.size() == exact.X.size());
+                const double near = kept.Spread / 4;
                 for (std::size_t k = 0; k < exact.X.size(); ++k) {
-                    REQUIRE_MSG(SameBits(kept.X[k], exact.X[k]) && SameBits(kept.Y[k], exact.Y[k]),
+                    const bool same = near == 0 ? SameBits(kept.X[k], exact.X[k]) &&
+                                                      SameBits(kept.Y[k], exact.Y[k])
+                                                : std::abs(kept.X[k] - exact.X[k]) <= near &&
+                                                      std::abs(kept.Y[k] - exact.Y[k]) <= near;
+                    REQUIRE_MSG(same, "e=" << eccentricity << " m=" << mass << " w=" << periastron
+                                           << " dot " << k << ": " << kept.X[k] << ", " << kept.Y[k]
+                                           << " instead of " << exact.X[k] << ", " << exact.Y[k]
+                                           << " (spread " << kept.Spread << ")");
+                }
+                const std::vector<TPoint>& dots = core::PathDots(s, OrbitKind::Ellipse);
+                const core::TProjection projection(s);
+                REQUIRE(dots.size() == exact.X.size());
+                for (std::size_t k = 0; k < exact.X.size(); ++k) {
+                    const TPoint expected =
+                        projection.TurnExtended(exact.X[k], projection.TiltExtended(exact.Y[k], 0));
+                    REQUIRE_MSG(dots[k] == expected,
                                 "e=" << eccentricity << " m=" << mass << " w=" << periastron
-                                     << " dot " << k << ": " << kept.X[k] << ", " << kept.Y[k]
-                                     << " instead of " << exact.X[k] << ", " << exact.Y[k]);
+                                     << " i=" << inclination << " v=" << view << " dot " << k
+                                     << ": " << dots[k] << " instead of " << expected);
                 }
             }
         }
