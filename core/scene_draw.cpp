@@ -356,17 +356,14 @@ TProjection::TTilted TProjection::TiltExtended(double y, double z) const {
     return {static_cast<double>(ci * y - si * z), static_cast<double>(si * y + ci * z)};
 }
 
-bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point, double spread) const {
+bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point) const {
     const double magnitude = std::abs(x) + std::abs(tilted.Y1);
     const double across = x * ViewCos - tilted.Y1 * ViewSin;
     const double along = x * ViewSin + tilted.Y1 * ViewCos;
-    // The turn takes the spread of x and y at most root two times over, and the perspective
-    // the height's at most 1.35 times; the whole pixels h and d take none on.
-    const double offset = 2 * spread;
     int h = 0;
     int d = 0;
-    if (!PlainRound(across, PlainError * (magnitude + std::abs(across)) + offset, h) ||
-        !PlainRound(along, PlainError * (magnitude + std::abs(along)) + offset, d)) {
+    if (!PlainRound(across, PlainError * (magnitude + std::abs(across)), h) ||
+        !PlainRound(along, PlainError * (magnitude + std::abs(along)), d)) {
         return false;
     }
     // One reciprocal for both: its rounding is one more of the few the bound allows.
@@ -376,7 +373,48 @@ bool TProjection::TurnInDoubles(double x, TTilted tilted, TPoint& point, double 
     const double column = left + SceneCentre.X;
     const double row = SceneCentre.Y - down;
     return PlainRound(column, PlainError * (std::abs(left) + std::abs(column)), point.X) &&
-           PlainRound(row, PlainError * (std::abs(down) + std::abs(row)) + offset, point.Y);
+           PlainRound(row, PlainError * (std::abs(down) + std::abs(row)), point.Y);
+}
+
+TProjection::TTurnLimits TProjection::LimitsFor(double reach, double spread) {
+    // A plain tilt may exceed the exact value's size by a few of its last places.
+    const double tilted = reach * (1 + 0x1p-40) + spread;
+    const double pixels = std::floor(2 * tilted + 1);
+    if (!(pixels <= ReciprocalReach)) {
+        return {0, 0, 0, 0}; // no value is that near a whole pixel: every point fails
+    }
+    // The single turn's bounds over all such points: an offset or depth adds up two values of
+    // at most that size, the perspective enlarges a height at most 1 / (1 - depth / distance)
+    // times, and the spread of x and y enters the offset, the depth and the height at most
+    // twice over; the whole pixels h and d take none of it on.
+    const double enlarged = 1 / (1 - pixels / EyeDistance);
+    const double centre = std::max(SceneCentre.X, SceneCentre.Y);
+    const double turn = PlainError * 4 * tilted + 2 * spread;
+    const double screen = PlainError * (centre + 2 * pixels * enlarged) + 2 * spread;
+    return {tilted, pixels, 0.5 - turn, 0.5 - screen};
+}
+
+bool TProjection::TurnInDoubles(double x, TTilted tilted, const TTurnLimits& limits,
+                                TPoint& point) const {
+    const double across = x * ViewCos - tilted.Y1 * ViewSin;
+    const double along = x * ViewSin + tilted.Y1 * ViewCos;
+    const double h = std::nearbyint(across);
+    const double d = std::nearbyint(along);
+    if (!(std::abs(across - h) < limits.Turn && std::abs(along - d) < limits.Turn &&
+          std::max(std::abs(h), std::abs(d)) <= limits.Pixels &&
+          std::abs(tilted.Z1) <= limits.Reach)) {
+        return false;
+    }
+    const double reciprocal = DepthReciprocal(static_cast<int>(d));
+    const double column = h * reciprocal + SceneCentre.X;
+    const double row = SceneCentre.Y - tilted.Z1 * reciprocal;
+    const double x1 = std::nearbyint(column);
+    const double y1 = std::nearbyint(row);
+    if (!(std::abs(column - x1) < limits.Screen && std::abs(row - y1) < limits.Screen)) {
+        return false;
+    }
+    point = {static_cast<int>(x1), static_cast<int>(y1)};
+    return true;
 }
 
 TProjection::TTilted TProjection::TiltPlain(double y) const {
@@ -480,6 +518,10 @@ const TOrbitPathPoints& PathPoints(const orbit::TOrbitState& state, orbit::Orbit
         }
 #endif
     }
+    points.Reach = 0;
+    for (std::size_t k = 0; k < points.X.size(); ++k) {
+        points.Reach = std::max({points.Reach, std::abs(points.X[k]), std::abs(points.Y[k])});
+    }
     cache.Valid = true;
     cache.TiltValid = false;
     cache.Kind = kind;
@@ -493,6 +535,9 @@ const std::vector<TPoint>& PathDots(const orbit::TOrbitState& state, orbit::Orbi
     const TProjection projection(state);
     const TOrbitPathPoints& points = PathPoints(state, kind);
     TOrbitPathCache& cache = PathCache();
+#if STERNPENDEL_EXTENDED_IN_SOFTWARE
+    const TProjection::TTurnLimits limits = TProjection::LimitsFor(points.Reach, points.Spread);
+#endif
     if (!cache.TiltValid || cache.Inclination != Bits(state.Inclination)) {
         cache.Tilted.resize(points.Y.size());
         for (std::size_t k = 0; k < points.Y.size(); ++k) {
@@ -510,8 +555,7 @@ const std::vector<TPoint>& PathDots(const orbit::TOrbitState& state, orbit::Orbi
 #if STERNPENDEL_EXTENDED_IN_SOFTWARE
         // The kept dots and tilts are plain ones: where the turn in doubles cannot be sure, the
         // dot is made, tilted and turned in the extended type.
-        if (!projection.TurnInDoubles(points.X[k], cache.Tilted[k], cache.Screen[k],
-                                      points.Spread)) {
+        if (!projection.TurnInDoubles(points.X[k], cache.Tilted[k], limits, cache.Screen[k])) {
             double x = points.X[k];
             double y = points.Y[k];
             if (kind != orbit::OrbitKind::Circle) {

@@ -42,16 +42,27 @@ public:
 
     // Each step's two ways: all in the extended type; and in doubles, which fails where it
     // cannot be sure of the same result (it then leaves its output unspecified). The tilt in
-    // doubles takes points of the orbital plane only (z = 0). The turn in doubles takes x and
-    // the tilt's values as they are, or known only to within `spread` of them.
+    // doubles takes points of the orbital plane only (z = 0).
     TTilted TiltExtended(double y, double z) const;
     bool TiltInDoubles(double y, double z, TTilted& tilted) const;
     TPoint TurnExtended(double x, TTilted tilted) const;
-    bool TurnInDoubles(double x, TTilted tilted, TPoint& point, double spread = 0) const;
+    bool TurnInDoubles(double x, TTilted tilted, TPoint& point) const;
 
     // A point of the orbital plane tilted by plain products of doubles: within 2^-51 of each
     // exact value, which the turn in doubles allows for; not for the turn in the extended type.
     TTilted TiltPlain(double y) const;
+
+    // Many points turned in doubles under one bound for all, worked out once: for points of
+    // the orbital plane whose coordinates lie within `reach` of the centre and within `spread`
+    // of the extended arithmetic's, tilted exactly or plainly. A point outside fails.
+    struct TTurnLimits {
+        double Reach;  // a tilted value at most
+        double Pixels; // a whole offset or depth at most
+        double Turn;   // how far from a whole pixel an offset or depth may lie and round surely
+        double Screen; // the same for a column or a row
+    };
+    static TTurnLimits LimitsFor(double reach, double spread);
+    bool TurnInDoubles(double x, TTilted tilted, const TTurnLimits& limits, TPoint& point) const;
 
 private:
     orbit::TSinCos Inclination;
@@ -81,6 +92,7 @@ struct TOrbitPathPoints {
     std::vector<double> X;
     std::vector<double> Y;
     double Spread = 0;
+    double Reach = 0; // the largest coordinate's size
 };
 // Computed anew only when the orbit's kind, radius, eccentricity or periastron angle changed;
 // valid until the next call on the same thread.

@@ -176,6 +176,8 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
             const TOrbitState s = StateAt(inclination == 0 ? 1 : inclination, view, 37, 55, 100);
             const core::TProjection projection(s);
             const core::TOrbitPathPoints& points = core::PathPoints(s, OrbitKind::Ellipse);
+            const core::TProjection::TTurnLimits limits =
+                core::TProjection::LimitsFor(points.Reach, 0);
             for (std::size_t k = 0; k < points.X.size(); ++k) {
                 const double z = k % 2 == 0 ? 0.0 : random.Next() * 200 - 100;
                 const core::TProjection::TTilted tilted = projection.TiltExtended(points.Y[k], z);
@@ -198,15 +200,16 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
                                                      << ": " << quick << " instead of " << exact);
                 }
                 ++tried;
-                // The plain tilt's error is the turn's to allow for.
+                // Under the limits for the whole path, from the plain tilt, whose error the
+                // limits allow for.
                 if (z == 0) {
                     if (!projection.TurnInDoubles(points.X[k], projection.TiltPlain(points.Y[k]),
-                                                  quick)) {
+                                                  limits, quick)) {
                         ++declined;
                     } else {
-                        REQUIRE_MSG(quick == exact,
-                                    "plain tilt, i=" << inclination << " v=" << view << " dot " << k
-                                                     << ": " << quick << " instead of " << exact);
+                        REQUIRE_MSG(quick == exact, "limits, i=" << inclination << " v=" << view
+                                                                 << " dot " << k << ": " << quick
+                                                                 << " instead of " << exact);
                     }
                     ++tried;
                 }
@@ -230,6 +233,18 @@ TEST_CASE(projectionInDoublesAgreesOrDeclines) {
     }
     TPoint quick;
     CHECK(!front.TurnInDoubles(2.5, front.Tilt(0, 0), quick));
+
+    // Beyond the reach the limits were made for nothing is sure, nor under limits for a reach
+    // the depths' table does not cover.
+    const core::TProjection::TTurnLimits near = core::TProjection::LimitsFor(10, 0);
+    CHECK(front.TurnInDoubles(2.25, front.TiltPlain(3.25), near, quick) &&
+          quick == front.TurnExtended(2.25, front.TiltExtended(3.25, 0)));
+    CHECK(!front.TurnInDoubles(1e9, front.TiltPlain(0), near, quick));
+    CHECK(!front.TurnInDoubles(0, front.TiltPlain(1e9), near, quick));
+    CHECK(!front.TurnInDoubles(std::nan(""), front.TiltPlain(1), near, quick));
+    CHECK(!core::TProjection(StateAt(90, 0.0)).TurnInDoubles(0, {0, 1e9}, near, quick));
+    CHECK(!front.TurnInDoubles(2.25, front.TiltPlain(3.25), core::TProjection::LimitsFor(1e6, 0),
+                               quick));
 
     // Products whose extended value lies on a half of a double's last place, or a place of the
     // extended value away from it, where the two roundings to a double part: declined, or the
