@@ -188,8 +188,9 @@ def native_handlers(tool, repeats):
         def processor_time(steps):
             child = subprocess.Popen([tool, folder, *steps])
             _, status, usage = os.wait4(child.pid, 0)
-            if status != 0:
-                raise subprocess.CalledProcessError(status, tool)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            if child.returncode != 0:
+                raise subprocess.CalledProcessError(child.returncode, tool)
             return (usage.ru_utime + usage.ru_stime) * 1000
 
         for name in BARS:
