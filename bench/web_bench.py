@@ -143,7 +143,7 @@ def page_handlers(page, repeats):
         page.js(f"window.sternpendelTestHook.perf.times[{key!r}] = [];"
                 f"window.sternpendelTestHook.perf.coreTimes[{key!r}] = [];")
         # Besides: how many of the orbit's ticks fell between the runs, and how far apart the
-        # runs were, which the native runs below copy.
+        # runs were, shown beside the native runs that follow the same pattern.
         ticks, spacing = page.driver.execute_async_script(
             MOVES.replace("arguments[0]", repr(name)).replace("arguments[1]", "arguments[0]") +
             "const done = arguments[arguments.length - 1];"
