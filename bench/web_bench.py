@@ -11,7 +11,8 @@ its repetitions, side by side with what it is compared with in the same run:
 - in ellipse mode while the orbit runs, one run of each scroll bar's handler, from the input to
   its changes shown, with the core's share apart, and a full-range drag of each thumb (every
   position passed in one task), beside the same inputs run natively by the core alone
-  (dump-surfaces);
+  (dump-surfaces), swept back to back and, as the page's single runs come, one move at a time
+  with an orbit tick and idle time between;
 - the periastron thumb dragged from end to end in about a second by mouse, then by finger: the page's
   longest task and how far the thumb trails the pointer.
 The page's figures come through its test hook. With --engine webkit (MiniBrowser through
@@ -141,10 +142,15 @@ def page_handlers(page, repeats):
                 "while (m.position !== to) one();", name, low)
         page.js(f"window.sternpendelTestHook.perf.times[{key!r}] = [];"
                 f"window.sternpendelTestHook.perf.coreTimes[{key!r}] = [];")
-        page.driver.execute_async_script(
+        # Besides: how many of the orbit's ticks fell between the runs, and how far apart the
+        # runs were, shown beside the native runs that follow the same pattern.
+        ticks, spacing = page.driver.execute_async_script(
             MOVES.replace("arguments[0]", repr(name)).replace("arguments[1]", "arguments[0]") +
             "const done = arguments[arguments.length - 1];"
-            "(function next() { if (m.position === to) { done(); return; } one(); setTimeout(next, 0); })();",
+            "const ticks = () => hook.counts['Timer4:tick'] || 0, t0 = ticks(), began = performance.now();"
+            "(function next() { if (m.position === to) {"
+            "  done([ticks() - t0, performance.now() - began]); return; }"
+            " one(); setTimeout(next, 0); })();",
             high)
         times = page.js(f"return window.sternpendelTestHook.perf.times[{key!r}]")
         core = page.js(f"return window.sternpendelTestHook.perf.coreTimes[{key!r}]")
@@ -155,21 +161,37 @@ def page_handlers(page, repeats):
                 MOVES.replace("arguments[0]", repr(name)) +
                 "const t = performance.now(); while (m.position !== to) one();"
                 "return performance.now() - t;", name, low if r % 2 == 0 else high))
-        figures[name] = {"range": high - low, "run": times, "core": core, "drags": drags}
+        figures[name] = {"range": high - low, "run": times, "core": core, "drags": drags,
+                         "ticks": ticks / (high - low), "spacing": spacing / (high - low)}
     page.driver.get("about:blank")
     return figures
+
+
+# The page's single runs are a task each, some milliseconds apart with the orbit's ticks
+# between: natively a tick and this much idle time after each move.
+NATIVE_WAIT_MS = 4
 
 
 def native_handlers(tool, repeats):
     """Per bar: the wall time of the core alone run through the same moves, up and down the
     range, less that of the same run without them, in turn; the median of each, per position,
-    and as one full-range drag."""
+    and as one full-range drag. Besides, one position at a time as the page's single runs
+    come: each move followed by an orbit tick and an idle wait, less the same ticks and waits
+    alone; in processor time, which the waits do not blur as they do the wall time."""
     figures = {}
     with tempfile.TemporaryDirectory() as folder:
         def run(steps):
             started = time.perf_counter()
             subprocess.run([tool, folder, *steps], check=True, timeout=600)
             return (time.perf_counter() - started) * 1000
+
+        def processor_time(steps):
+            child = subprocess.Popen([tool, folder, *steps])
+            _, status, usage = os.wait4(child.pid, 0)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            if child.returncode != 0:
+                raise subprocess.CalledProcessError(child.returncode, tool)
+            return (usage.ru_utime + usage.ru_stime) * 1000
 
         for name in BARS:
             low, high, initial = layout.control(name).range
@@ -185,7 +207,17 @@ def native_handlers(tool, repeats):
                 with_moves.append(run(sweep))
                 without.append(run(setup))
             each = (statistics.median(with_moves) - statistics.median(without)) / (len(sweep) - len(setup))
-            figures[name] = {"range": high - low, "drag": each * (high - low)}
+            # One position at a time, up and down the range until some hundreds are passed.
+            singles = []
+            while len(singles) < 200:
+                singles += there if len(singles) // (high - low) % 2 == 0 else back
+            between = ["Timer4", f"wait={NATIVE_WAIT_MS}"]
+            with_moves, without = [], []
+            for _ in range(repeats):
+                with_moves.append(processor_time(setup + [s for p in singles for s in (p, *between)]))
+                without.append(processor_time(setup + between * len(singles)))
+            single = (statistics.median(with_moves) - statistics.median(without)) / len(singles)
+            figures[name] = {"range": high - low, "drag": each * (high - low), "single": single}
     return figures
 
 
@@ -378,6 +410,19 @@ def main():
         print(f"  {name:<11} {p['range']:>9} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {shown * 1000:>6.0f}us"
               f" {native_run * 1000:>8.0f}us {run / native_run:>6.2f} {drag_ms:>8.1f}ms"
               f" {n['drag']:>9.1f}ms {drag_ms / n['drag']:>6.2f}")
+    print("the same single runs beside the core run natively as they come: each move followed by"
+          f" an orbit tick and {NATIVE_WAIT_MS} ms idle, the median of {args.repeats} runs in"
+          " processor time less one of the ticks and waits alone (native single); the page's"
+          " ticks between its runs and their spacing, per position")
+    print(f"  {'bar':<11} {'page run':>9} {'core':>8} {'ticks':>6} {'spacing':>8}"
+          f" {'native single':>13} {'ratio':>6} {'core ratio':>10}")
+    for name in BARS:
+        p, n = handlers[name], native[name]
+        run = statistics.fmean(p["run"])
+        core = statistics.fmean(p["core"])
+        print(f"  {name:<11} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {p['ticks']:>6.2f}"
+              f" {p['spacing']:>6.1f}ms {n['single'] * 1000:>11.0f}us {run / n['single']:>6.2f}"
+              f" {core / n['single']:>10.2f}")
     for how, figures in (("mouse", drag), ("finger", finger)):
         drag_report(how, figures)
 

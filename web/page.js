@@ -122,6 +122,23 @@ function stopTimers() {
 
 // --- the front end's calls from the core ---
 
+let decimalSeparator = null; // the code point, 0 for none; null: to be found
+window.addEventListener('languagechange', () => { decimalSeparator = null; });
+
+// The browser's language's decimal separator, as one code point; 0 where it has none.
+function separatorOfLanguage() {
+  const languages = navigator.languages && navigator.languages.length > 0
+    ? navigator.languages : navigator.language;
+  let format;
+  try {
+    format = new Intl.NumberFormat(languages);
+  } catch (error) {
+    format = new Intl.NumberFormat();
+  }
+  const decimal = format.formatToParts(0.5).find((part) => part.type === 'decimal');
+  return decimal ? decimal.value.codePointAt(0) : 0;
+}
+
 const frontEnd = {
   // During a handler: the changes so far on screen.
   applyPending() {
@@ -158,18 +175,12 @@ const frontEnd = {
     return true;
   },
 
-  // The decimal separator of the browser's language, as the desktop takes the locale's.
+  // The decimal separator of the browser's language, as the desktop takes the locale's; found
+  // once per language, since a number format made anew cost the eccentricity's handler a
+  // quarter of a millisecond at each move.
   decimalSeparator() {
-    const languages = navigator.languages && navigator.languages.length > 0
-      ? navigator.languages : navigator.language;
-    let format;
-    try {
-      format = new Intl.NumberFormat(languages);
-    } catch (error) {
-      format = new Intl.NumberFormat();
-    }
-    const decimal = format.formatToParts(0.5).find((part) => part.type === 'decimal');
-    return decimal ? decimal.value.codePointAt(0) : 0;
+    if (decimalSeparator === null) decimalSeparator = separatorOfLanguage();
+    return decimalSeparator;
   },
 
   // Modal, as the desktop's message box; the handler does not wait for it, but nothing in the

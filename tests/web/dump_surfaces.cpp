@@ -2,16 +2,19 @@
 // A front end that only records: runs the core without any toolkit through a list of inputs,
 // each followed by taking its changes as a front end would, and writes the scene and the
 // diagram as PPM pictures. The browser edition's tests compare its canvases with these.
-//   dump-surfaces DIR [Control | Control*COUNT | Control=POSITION] ...
+//   dump-surfaces DIR [Control | Control*COUNT | Control=POSITION | wait=MS] ...
 // Control clicks a button or a radio button, or ticks a timer (COUNT times); Control=POSITION
-// moves a scroll bar or the track bar there. The window is shown and activated as at start-up.
+// moves a scroll bar or the track bar there; wait=MS idles that many milliseconds, as a page
+// does between its tasks. The window is shown and activated as at start-up.
 #include "form.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -46,7 +49,7 @@ bool WritePpm(const std::string& path, const core::TSurface& surface) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: dump-surfaces DIR [Control|Control*COUNT|Control=POSITION]...\n";
+        std::cerr << "usage: dump-surfaces DIR [Control|Control*COUNT|Control=POSITION|wait=MS]...\n";
         return 2;
     }
     TFrontEnd frontEnd;
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
     form.TakeChanges();
     for (int i = 2; i < argc; ++i) {
         std::string step = argv[i];
+        if (step.rfind("wait=", 0) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(step.c_str() + 5)));
+            continue;
+        }
         int position = 0;
         int count = 1;
         const auto equals = step.find('=');

@@ -196,6 +196,19 @@ def test_the_decimal_separator_is_the_browsers_languages(page, locale, text):
         restore()
 
 
+# A language chosen while the page is open counts from the next handler on.
+def test_the_decimal_separator_follows_a_change_of_language(page):
+    page.open()
+    page.click_control("RadioButton4")
+    page.js("document.getElementById('ScrollBar3').focus()")
+    for locale, text in (("en-US", "0.41"), ("de-DE", "0,4")):
+        page.js("Object.defineProperty(navigator, 'languages', {get: () => [arguments[0]], configurable: true});"
+                "window.dispatchEvent(new Event('languagechange'));", locale)
+        page.key("ArrowRight" if text == "0.41" else "ArrowLeft",
+                 keycode=39 if text == "0.41" else 37)
+        assert page.state("Edit3")["text"] == text
+
+
 def right_click(page, x, y):
     # WebKit's driver lets the left button go instead of the right one; the engine then takes
     # the right one as held for the rest of the session, and no later left press arrives.
