@@ -158,7 +158,7 @@ const frontEnd = {
     const png = new Promise((resolve, reject) => {
       canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no PNG'))), 'image/png');
     });
-    const text = core.UTF8ToString(core._sp_clipboard_error());
+    const text = coreText(core._sp_clipboard_error());
     // The refusal comes after the handler has returned; the message still belongs to the
     // button that ran it.
     const opener = inputOn;
@@ -444,7 +444,7 @@ function makeControl(row, entry, m) {
 function infoText() {
   const text = document.createElement('div');
   text.className = 'spoken';
-  const [title, ...paragraphs] = core.UTF8ToString(core._sp_info_text()).split('\n');
+  const [title, ...paragraphs] = coreText(core._sp_info_text()).split('\n');
   const heading = document.createElement('h2');
   heading.textContent = title;
   text.appendChild(heading);
@@ -454,6 +454,16 @@ function infoText() {
     text.appendChild(p);
   }
   return text;
+}
+
+// The core's text at an address, up to its closing zero, decoded in one call: the core's own
+// reader looks for the zero byte by byte in script, which costs the start-up 0.4 ms for the
+// layout table.
+const textDecoder = new TextDecoder();
+
+function coreText(pointer) {
+  const bytes = core.HEAPU8;
+  return textDecoder.decode(bytes.subarray(pointer, bytes.indexOf(0, pointer)));
 }
 
 // A radio pair inside one element, announced as a group by its name. The element takes no
@@ -494,7 +504,7 @@ function rowOf(element) {
 }
 
 function build() {
-  layout = JSON.parse(core.UTF8ToString(core._sp_layout()));
+  layout = JSON.parse(coreText(core._sp_layout()));
   mirror = new Mirror(core, timers);
   const windowRow = layout.controls.find((c) => c.kind === 'form');
   document.title = windowRow.caption || document.title;
