@@ -309,10 +309,12 @@ public:
     friend constexpr TSoftExtended operator+(TSoftExtended x) {
         return x;
     }
-    friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator+(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Add(a, b, false);
     }
-    friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator-(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Add(a, b, true);
     }
     [[gnu::always_inline]] friend constexpr TSoftExtended operator*(TSoftExtended a,

@@ -504,13 +504,15 @@ template <std::size_t Count>
     return SubtractWords(OneQ127, ShiftRightWords(outer, 1));
 }
 
-// The two kernels of a remainder from the grid, rounded, where both are far from a tie.
-bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
+// The kernels of a remainder that are needed, from the grid and rounded, where each is far
+// from a tie.
+bool GridKernels(const TWide& r, bool needSine, bool needCosine, TSoftExtended& sine,
+                 TSoftExtended& cosine) {
     if (r.Exponent < -60) {
         return false; // tiny remainders keep the long series: their results may be subnormal
     }
-    TWords sinePart;
-    TWords cosinePart;
+    TWords sinePart{0, 0};
+    TWords cosinePart{0, 0};
     int sineExponent = 1;
     int cosineExponent = 1;
     // |r| in Q128; |r| < 1, so Exponent <= -1.
@@ -519,10 +521,14 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
     if (j == 0) {
         // Below 1/256 the remainder is its own b, kept with all its digits.
         const TWords z = SquareQ128(r);
-        sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
-        sineExponent = r.Exponent + 1;
-        cosinePart = ShortSeries(ShortCosineCoefficients, z);
-        cosineExponent = 0;
+        if (needSine) {
+            sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
+            sineExponent = r.Exponent + 1;
+        }
+        if (needCosine) {
+            cosinePart = ShortSeries(ShortCosineCoefficients, z);
+            cosineExponent = 0;
+        }
     } else {
         if (j >= GridCount) {
             return false;
@@ -538,18 +544,27 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
         const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
         // In Q126: sin(a +- b) = sin a cos b +- cos a sin b,
         // cos(a +- b) = cos a cos b -+ sin a sin b.
-        const TWords sinACosB = MulHighNear(GridSine[j], cosB);
-        const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
-        const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
-        const TWords sinASinB = MulHighNear(GridSine[j], sinB);
-        sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
-        cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
+        if (needSine) {
+            const TWords sinACosB = MulHighNear(GridSine[j], cosB);
+            const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
+            sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
+        }
+        if (needCosine) {
+            const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
+            const TWords sinASinB = MulHighNear(GridSine[j], sinB);
+            cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
+        }
     }
-    if (!FarFromTie(sinePart) || !FarFromTie(cosinePart)) {
+    // Each rounds as the long series would on its own, so the other is not waited for.
+    if ((needSine && !FarFromTie(sinePart)) || (needCosine && !FarFromTie(cosinePart))) {
         return false;
     }
-    sine = TSoftExtended::NormalizeRoundPack(r.Negative, sineExponent, sinePart);
-    cosine = TSoftExtended::NormalizeRoundPack(false, cosineExponent, cosinePart);
+    if (needSine) {
+        sine = TSoftExtended::NormalizeRoundPack(r.Negative, sineExponent, sinePart);
+    }
+    if (needCosine) {
+        cosine = TSoftExtended::NormalizeRoundPack(false, cosineExponent, cosinePart);
+    }
     return true;
 }
 
@@ -579,8 +594,8 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
     TSoftExtended s;
     TSoftExtended c;
-    if (grid && GridKernels(reduced.Remainder, s, c)) {
-        both = true;
+    if (grid && GridKernels(reduced.Remainder, needSine, needCosine, s, c)) {
+        both = needSine && needCosine;
     } else {
         const TWords z = SquareQ128(reduced.Remainder);
         if (needSine && needCosine) {
@@ -616,34 +631,45 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
 
 // The model asks for the sine and cosine of the same few arguments tick after tick: the
 // inclination, the periastron angle, the true anomaly of the tick before, the bodies' angle
-// twice. A few results remembered, the least recently used given up first, spare most series.
-// The arguments apart from their results, so that the search reads one short row.
+// twice. Results remembered spare most series. An argument's bits choose one of a few sets of
+// two places, so a look-up reads two entries, not a row; of the two, the one used less
+// recently is given up.
 struct TMemory {
-    static constexpr int Count = 8;
-    std::uint64_t Significand[Count] = {};
-    std::uint16_t SignExponent[Count] = {};
-    bool HasSin[Count] = {};
-    bool HasCos[Count] = {};
-    std::uint64_t Used[Count] = {};
-    TSoftSinCos Result[Count];
-    std::uint64_t Clock = 0;
+    struct TEntry {
+        std::uint64_t Significand = 0;
+        std::uint16_t SignExponent = 0;
+        bool HasSin = false;
+        bool HasCos = false;
+        TSoftSinCos Result;
+    };
+    static constexpr int SetBits = 4;
+    TEntry Entry[1 << SetBits][2];
+    // Which of a set's two entries was used last.
+    std::uint8_t Recent[1 << SetBits] = {};
 };
 
 STERNPENDEL_PER_THREAD TMemory Memory;
 
+[[gnu::always_inline]] inline int SetOf(std::uint64_t significand, std::uint16_t signExponent) {
+    // The top bits of a multiplicative hash depend on every bit of the argument.
+    const std::uint64_t key = significand ^ std::uint64_t(signExponent) << 48;
+    return int((key * 0x9e3779b97f4a7c15) >> (64 - TMemory::SetBits));
+}
+
 TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     const bool wantSin = wanted != Wanted::Cosine;
     const bool wantCos = wanted != Wanted::Sine;
-    TMemory& memory = Memory;
-    const std::uint64_t clock = ++memory.Clock;
     const std::uint64_t significand = x.SignificandBits();
     const std::uint16_t signExponent = x.SignExponentBits();
-    for (int i = 0; i < TMemory::Count; ++i) {
-        if (memory.Significand[i] == significand && memory.SignExponent[i] == signExponent &&
-            (memory.HasSin[i] || memory.HasCos[i])) {
-            memory.Used[i] = clock;
-            const bool missingSin = wantSin && !memory.HasSin[i];
-            const bool missingCos = wantCos && !memory.HasCos[i];
+    const int set = SetOf(significand, signExponent);
+    TMemory& memory = Memory;
+    for (int way = 0; way < 2; ++way) {
+        TMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.Significand == significand && entry.SignExponent == signExponent &&
+            (entry.HasSin || entry.HasCos)) {
+            memory.Recent[set] = std::uint8_t(way);
+            const bool missingSin = wantSin && !entry.HasSin;
+            const bool missingCos = wantCos && !entry.HasCos;
             if (missingSin || missingCos) {
                 bool both = false;
                 const TSoftSinCos more = ComputeSinCos(x, missingSin && missingCos ? Wanted::Both
@@ -651,32 +677,22 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
                                                                                  : Wanted::Cosine,
                                                        both);
                 if (missingSin || both) {
-                    memory.Result[i].Sin = more.Sin;
-                    memory.HasSin[i] = true;
+                    entry.Result.Sin = more.Sin;
+                    entry.HasSin = true;
                 }
                 if (missingCos || both) {
-                    memory.Result[i].Cos = more.Cos;
-                    memory.HasCos[i] = true;
+                    entry.Result.Cos = more.Cos;
+                    entry.HasCos = true;
                 }
             }
-            return memory.Result[i];
+            return entry.Result;
         }
     }
-    // Only a new argument looks for the place to put it.
-    int oldest = 0;
-    for (int i = 1; i < TMemory::Count; ++i) {
-        if (memory.Used[i] < memory.Used[oldest]) {
-            oldest = i;
-        }
-    }
+    const int way = 1 - memory.Recent[set];
     bool both = false;
     const TSoftSinCos result = ComputeSinCos(x, wanted, both);
-    memory.Significand[oldest] = significand;
-    memory.SignExponent[oldest] = signExponent;
-    memory.HasSin[oldest] = wantSin || both;
-    memory.HasCos[oldest] = wantCos || both;
-    memory.Used[oldest] = clock;
-    memory.Result[oldest] = result;
+    memory.Entry[set][way] = {significand, signExponent, wantSin || both, wantCos || both, result};
+    memory.Recent[set] = std::uint8_t(way);
     return result;
 }
 
