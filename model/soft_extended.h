@@ -322,7 +322,10 @@ public:
         return Multiply(a, b);
     }
     friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
-        return Divide(a, b);
+        if (std::is_constant_evaluated()) {
+            return Divide(a, b);
+        }
+        return DivideRemembered(a, b);
     }
     friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
         return Compare(a, b) == Order::Equal;
@@ -416,6 +419,9 @@ private:
                                                                    TSoftExtended b);
     [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a, TSoftExtended b);
     static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
+    // Divide, with the last few quotients remembered: half the model's divisions repeat
+    // tick after tick.
+    static TSoftExtended DivideRemembered(TSoftExtended a, TSoftExtended b);
     static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
 
     std::uint64_t Significand = 0;

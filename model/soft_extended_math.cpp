@@ -700,6 +700,49 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
 
 namespace {
 
+// A quotient and its operands; zero over one is a true entry to begin with.
+struct TQuotientMemory {
+    struct TEntry {
+        std::uint64_t DividendSignificand = 0;
+        std::uint64_t DivisorSignificand = IntegerBit;
+        std::uint16_t DividendSignExponent = 0;
+        std::uint16_t DivisorSignExponent = Bias;
+        TSoftExtended Quotient;
+    };
+    static constexpr int SetBits = 3;
+    TEntry Entry[1 << SetBits][2];
+    std::uint8_t Recent[1 << SetBits] = {};
+};
+
+STERNPENDEL_PER_THREAD TQuotientMemory QuotientMemory;
+
+} // namespace
+
+TSoftExtended TSoftExtended::DivideRemembered(TSoftExtended a, TSoftExtended b) {
+    const std::uint64_t key = (a.Significand ^ std::uint64_t(a.SignExponent) << 48) * 3 +
+                              (b.Significand ^ std::uint64_t(b.SignExponent) << 48);
+    const int set = int((key * 0x9e3779b97f4a7c15) >> (64 - TQuotientMemory::SetBits));
+    TQuotientMemory& memory = QuotientMemory;
+    for (int way = 0; way < 2; ++way) {
+        const TQuotientMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.DividendSignificand == a.Significand &&
+            entry.DivisorSignificand == b.Significand &&
+            entry.DividendSignExponent == a.SignExponent &&
+            entry.DivisorSignExponent == b.SignExponent) {
+            memory.Recent[set] = std::uint8_t(way);
+            return entry.Quotient;
+        }
+    }
+    const int way = 1 - memory.Recent[set];
+    const TSoftExtended quotient = Divide(a, b);
+    memory.Entry[set][way] = {a.Significand, b.Significand, a.SignExponent, b.SignExponent,
+                              quotient};
+    memory.Recent[set] = std::uint8_t(way);
+    return quotient;
+}
+
+namespace {
+
 // The elliptical orbit takes the root of one value twice a tick, tick after tick.
 struct TLastRoot {
     std::uint64_t Significand = 0;
