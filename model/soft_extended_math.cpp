@@ -320,17 +320,16 @@ TWords SquareQ128(const TWide& r) {
     return shift >= 128 ? TWords{0, 0} : ShiftRightWords(square, shift);
 }
 
-// 64 bits of a little-endian array of five words, from bit `lowest` up; bits outside are 0.
-[[gnu::always_inline]] inline std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
-    auto word = [&](int index) -> std::uint64_t {
-        return index >= 0 && index < 5 ? words[index] : 0;
-    };
-    const int index = lowest >= 0 ? lowest / 64 : -((-lowest + 63) / 64);
-    const int offset = lowest - 64 * index;
-    if (offset == 0) {
-        return word(index);
-    }
-    return word(index) >> offset | word(index + 1) << (64 - offset);
+// Five little-endian words with two zero words either side, so that 64 bits from any bit
+// between -128 and 383 come without a test of the index.
+using TPaddedWords = std::uint64_t[9];
+
+// 64 bits of the five words from bit `lowest` up; bits outside them are 0.
+[[gnu::always_inline]] inline std::uint64_t Bits64(const TPaddedWords& words, int lowest) {
+    const int index = (lowest >> 6) + 2;
+    const int offset = lowest & 63;
+    // The upper word shifted in two steps, so that an offset of 0 needs no test either.
+    return words[index] >> offset | (words[index + 1] << 1) << (63 - offset);
 }
 
 // 64 bits of 2/pi from bit `position` on (bit 1 is worth 2^-1).
@@ -357,14 +356,14 @@ TReduced Reduce(const TUnpacked& x) {
     for (int i = 0; i < 4; ++i) {
         window[i] = TwoOverPiBits(position + 64 * i);
     }
-    std::uint64_t product[5];
+    TPaddedWords product = {};
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {
         const TWords term = AddWords(MultiplyWords(x.Significand, window[3 - i]), {0, carry});
-        product[i] = term.Low;
+        product[2 + i] = term.Low;
         carry = term.High;
     }
-    product[4] = carry;
+    product[6] = carry;
     // x * 2/pi = product * 2^-point.
     const int point = position + 318 - x.Exponent;
     int quadrant = int(Bits64(product, point) & 3);
@@ -374,9 +373,9 @@ TReduced Reduce(const TUnpacked& x) {
         ++quadrant;
         result.Remainder.Negative = true;
         std::uint64_t borrow = 1;
-        for (std::uint64_t& word : product) {
-            word = ~word + borrow;
-            borrow = borrow != 0 && word == 0 ? 1 : 0;
+        for (int i = 2; i < 7; ++i) {
+            product[i] = ~product[i] + borrow;
+            borrow = borrow != 0 && product[i] == 0 ? 1 : 0;
         }
     }
     result.Quadrant = quadrant & 3;
