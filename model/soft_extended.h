@@ -434,11 +434,14 @@ private:
 template <typename T>
 concept SoftOperand = std::is_arithmetic_v<T>;
 
+// Inlined, a literal operand's conversion folds away.
 #define STERNPENDEL_SOFT_MIXED(op)                                                                 \
-    template <SoftOperand T> constexpr auto operator op(TSoftExtended a, T b) {                    \
+    template <SoftOperand T>                                                                       \
+    [[gnu::always_inline]] constexpr auto operator op(TSoftExtended a, T b) {                      \
         return a op TSoftExtended(b);                                                              \
     }                                                                                              \
-    template <SoftOperand T> constexpr auto operator op(T a, TSoftExtended b) {                    \
+    template <SoftOperand T>                                                                       \
+    [[gnu::always_inline]] constexpr auto operator op(T a, TSoftExtended b) {                      \
         return TSoftExtended(a) op b;                                                              \
     }
 STERNPENDEL_SOFT_MIXED(+)
