@@ -655,7 +655,27 @@ STERNPENDEL_PER_THREAD TMemory Memory;
     return int((key * 0x9e3779b97f4a7c15) >> (64 - TMemory::SetBits));
 }
 
-TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
+// The remembered results of x if they hold what is wanted: the short way that the model's
+// steps take inline.
+[[gnu::always_inline]] inline const TSoftSinCos* Remembered(TSoftExtended x, bool wantSin,
+                                                            bool wantCos) {
+    const std::uint64_t significand = x.SignificandBits();
+    const std::uint16_t signExponent = x.SignExponentBits();
+    const int set = SetOf(significand, signExponent);
+    TMemory& memory = Memory;
+    for (int way = 0; way < 2; ++way) {
+        const TMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.Significand == significand && entry.SignExponent == signExponent &&
+            (entry.HasSin || !wantSin) && (entry.HasCos || !wantCos)) {
+            memory.Recent[set] = std::uint8_t(way);
+            return &entry.Result;
+        }
+    }
+    return nullptr;
+}
+
+// The results of x, computed where they are not remembered; valid until the next call.
+const TSoftSinCos& SinCosOf(TSoftExtended x, Wanted wanted) {
     const bool wantSin = wanted != Wanted::Cosine;
     const bool wantCos = wanted != Wanted::Sine;
     const std::uint64_t significand = x.SignificandBits();
@@ -689,10 +709,14 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
     }
     const int way = 1 - memory.Recent[set];
     bool both = false;
-    const TSoftSinCos result = ComputeSinCos(x, wanted, both);
-    memory.Entry[set][way] = {significand, signExponent, wantSin || both, wantCos || both, result};
+    TMemory::TEntry& entry = memory.Entry[set][way];
+    entry.Result = ComputeSinCos(x, wanted, both);
+    entry.Significand = significand;
+    entry.SignExponent = signExponent;
+    entry.HasSin = wantSin || both;
+    entry.HasCos = wantCos || both;
     memory.Recent[set] = std::uint8_t(way);
-    return result;
+    return entry.Result;
 }
 
 } // namespace
@@ -821,14 +845,23 @@ TSoftSinCos soft_detail::SinCosByLongSeries(TSoftExtended x) {
 }
 
 TSoftSinCos SoftSinCos(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, true, true)) {
+        return *remembered;
+    }
     return SinCosOf(x, Wanted::Both);
 }
 
 TSoftExtended SoftSin(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, true, false)) {
+        return remembered->Sin;
+    }
     return SinCosOf(x, Wanted::Sine).Sin;
 }
 
 TSoftExtended SoftCos(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, false, true)) {
+        return remembered->Cos;
+    }
     return SinCosOf(x, Wanted::Cosine).Cos;
 }
 
