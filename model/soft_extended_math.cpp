@@ -449,7 +449,8 @@ TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
 // The series above run to 2^-77 of the result (cosine at pi/4 is the worst). Near the grid
 // point j/128 a few terms come within 2^-77.5: sin(j/128 + b) and cos(j/128 + b) from the
 // grid's values and the short series of b, |b| <= 1/256, with sin b / b to b^6 (2^-82.5 left
-// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2).
+// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2),
+// their products short by less than 2^-92 (the low words' products from their top halves).
 // The two approximate the same remainder, within 2^-76 of each other; where that cannot move
 // the result across a rounding tie the short one rounds as the long one would, elsewhere the
 // long series decides.
@@ -474,19 +475,26 @@ constexpr std::uint64_t TieMargin = std::uint64_t(1) << 55;
     return (rest > IntegerBit ? rest - IntegerBit : IntegerBit - rest) > TieMargin;
 }
 
-// MulHigh without the product of the low words: at most 2 short in the last place.
-[[gnu::always_inline]] inline TWords MulHighNear(TWords a, TWords b) {
-    const TWords hh = MultiplyWords(a.High, b.High);
-    const TWords hl = MultiplyWords(a.High, b.Low);
-    const TWords lh = MultiplyWords(a.Low, b.High);
-    const TWords middle = AddWords({0, hl.Low}, {0, lh.Low});
-    return AddWords(AddWords(hh, {0, hl.High}), AddWords({0, lh.High}, {0, middle.High}));
+// The high word of a times b with the low half of b cleared, from two products of halves:
+// at most 2^32 short of the high word of a b. Where words multiply by halves (WebAssembly)
+// that is half the cost of the whole product.
+[[gnu::always_inline]] inline std::uint64_t MulHighTopHalf(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t bTop = b >> 32;
+    // (2^32 - 1)^2 + 2^32 - 1 < 2^64.
+    return (a >> 32) * bTop + (((a & 0xffffffff) * bTop) >> 32);
 }
 
-// The same for a square, of a value whose high word is below 2^63.
-[[gnu::always_inline]] inline TWords SquareNear(TWords a) {
-    const TWords twiceHighLow = ShiftLeftWords(MultiplyWords(a.High, a.Low), 1);
-    return AddWords(MultiplyWords(a.High, a.High), {0, twiceHighLow.High});
+// MulHigh without the product of the low words and with the low words' halves below: less
+// than 2^33 + 4 short in the last place.
+[[gnu::always_inline]] inline TWords MulHighShort(TWords a, TWords b) {
+    const TWords hh = MultiplyWords(a.High, b.High);
+    return AddWords(hh, AddWords({0, MulHighTopHalf(a.High, b.Low)},
+                                 {0, MulHighTopHalf(b.High, a.Low)}));
+}
+
+// The same for a square, of a value whose high word is below 2^62.
+[[gnu::always_inline]] inline TWords SquareShort(TWords a) {
+    return AddWords(MultiplyWords(a.High, a.High), {0, MulHighTopHalf(a.High, a.Low) << 1});
 }
 
 // 1 - z (c0 - z (c1 - ...)) in Q127 for z < 2^-16 in Q128 and coefficients in Q64.
@@ -498,8 +506,7 @@ template <std::size_t Count>
     for (int k = int(Count) - 2; k >= 0; --k) {
         inner = coefficients[k] - (MultiplyWords(zQ80, inner).High >> 16);
     }
-    const TWords outer =
-        AddWords(MultiplyWords(z.High, inner), {0, MultiplyWords(z.Low, inner).High});
+    const TWords outer = AddWords(MultiplyWords(z.High, inner), {0, MulHighTopHalf(inner, z.Low)});
     return SubtractWords(OneQ127, ShiftRightWords(outer, 1));
 }
 
@@ -535,22 +542,22 @@ bool GridKernels(const TWide& r, bool needSine, bool needCosine, TSoftExtended& 
         const TWords point{std::uint64_t(j) << 57, 0};
         const bool below = LessWords(magnitude, point);
         const TWords b = below ? SubtractWords(point, magnitude) : SubtractWords(magnitude, point);
-        const TWords z = SquareNear(b);
+        const TWords z = SquareShort(b);
         if ((z.High >> 48) != 0) {
             return false; // |b| = 1/256 exactly, where j rounded up
         }
-        const TWords sinB = MulHighNear(b, ShortSeries(ShortSineCoefficients, z)); // Q127
+        const TWords sinB = MulHighShort(b, ShortSeries(ShortSineCoefficients, z)); // Q127
         const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
         // In Q126: sin(a +- b) = sin a cos b +- cos a sin b,
         // cos(a +- b) = cos a cos b -+ sin a sin b.
         if (needSine) {
-            const TWords sinACosB = MulHighNear(GridSine[j], cosB);
-            const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
+            const TWords sinACosB = MulHighShort(GridSine[j], cosB);
+            const TWords cosASinB = MulHighShort(GridCosine[j], sinB);
             sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
         }
         if (needCosine) {
-            const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
-            const TWords sinASinB = MulHighNear(GridSine[j], sinB);
+            const TWords cosACosB = MulHighShort(GridCosine[j], cosB);
+            const TWords sinASinB = MulHighShort(GridSine[j], sinB);
             cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
         }
     }
