@@ -377,6 +377,9 @@ TEST_CASE(FunctionsWithinAnUlp) {
         {"cos, model", cosl, orbit::SoftCos, -16.0, 16.0, false, true},
         {"sin, large", sinl, orbit::SoftSin, -30.0, 18.0, true, true},
         {"cos, large", cosl, orbit::SoftCos, -30.0, 18.0, true, true},
+        // Up to the largest exponent, where the reduction reads the last bits of 2/pi.
+        {"sin, huge", sinl, orbit::SoftSin, 18.0, 4932.07, true, true},
+        {"cos, huge", cosl, orbit::SoftCos, 18.0, 4932.07, true, true},
         {"exp, model", expl, orbit::SoftExp, -1.6, 0.0, false, false},
         {"exp, range", expl, orbit::SoftExp, -11350.0, 11350.0, false, false},
         {"ln, model", logl, orbit::SoftLn, 0.01, 1.0, false, false},
