@@ -488,8 +488,8 @@ constexpr std::uint64_t TieMargin = std::uint64_t(1) << 55;
 // than 2^33 + 4 short in the last place.
 [[gnu::always_inline]] inline TWords MulHighShort(TWords a, TWords b) {
     const TWords hh = MultiplyWords(a.High, b.High);
-    return AddWords(hh, AddWords({0, MulHighTopHalf(a.High, b.Low)},
-                                 {0, MulHighTopHalf(b.High, a.Low)}));
+    return AddWords(
+        hh, AddWords({0, MulHighTopHalf(a.High, b.Low)}, {0, MulHighTopHalf(b.High, a.Low)}));
 }
 
 // The same for a square, of a value whose high word is below 2^62.

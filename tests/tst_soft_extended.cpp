@@ -196,7 +196,8 @@ TEST_CASE(QuotientsAskedAgain) {
         const long double dividend = (random.Next() & 1) != 0 ? scaled : -scaled;
         const long double divisor = (random.Next() & 3) == 0 ? a[j] : b[j];
         const TSoftExtended quotient = TSoftExtended(dividend) / TSoftExtended(divisor);
-        REQUIRE_MSG(SameBits(quotient, dividend / divisor), Show(dividend) << " / " << Show(divisor));
+        REQUIRE_MSG(SameBits(quotient, dividend / divisor), Show(dividend)
+                                                                << " / " << Show(divisor));
     }
 }
 
