@@ -22,9 +22,15 @@ template <typename Tick> void Report(const char* name, Tick tick) {
     constexpr int Repetitions = 15;
     TOrbitState s = support::StartedUp();
     RepositionBodies(s, OrbitKind::Ellipse);
-    for (int i = 0; i < Batch; ++i) {
-        tick(s); // warm-up
-    }
+    // The engine starts on its baseline compiler's code and swaps in optimized code compiled in
+    // the background, on a busy machine late: the warm-up lasts well past the swap, or some
+    // repetitions time the baseline code (nearly twice as slow).
+    const auto warmUpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    do {
+        for (int i = 0; i < Batch; ++i) {
+            tick(s);
+        }
+    } while (std::chrono::steady_clock::now() < warmUpEnd);
     std::vector<double> nanoseconds;
     for (int r = 0; r < Repetitions; ++r) {
         const auto start = std::chrono::steady_clock::now();

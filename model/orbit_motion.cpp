@@ -19,25 +19,41 @@ void CircularVelocity(TOrbitState& state) {
     state.RadialVelocity = static_cast<double>(Sin(state.Inclination) * -state.StarPos.x);
 }
 
-void AdvanceTrueAnomaly(TOrbitState& state) {
+namespace {
+
+// What the steps of one tick on the ellipse take from the eccentricity, formed once a tick.
+struct TEccentricityTerms {
+    Extended E;
+    Extended OneMinusSquare; // 1 - e^2
+    Extended Root;           // sqrt(1 - e^2)
+};
+
+TEccentricityTerms EccentricityTerms(const TOrbitState& state) {
+    const Extended e = state.Eccentricity;
+    const Extended oneMinusSquare = 1 - e * e;
+    return {e, oneMinusSquare, Sqrt(oneMinusSquare)};
+}
+
+void AdvanceTrueAnomaly(TOrbitState& state, const TEccentricityTerms& terms) {
     // One explicit Euler step of Kepler's second law,
     // dnu/dt = n (1 + e cos nu)^2 / (1 - e^2)^(3/2), with n = 2 pi AngularRate per tick.
-    const Extended e = state.Eccentricity;
+    const Extended e = terms.E;
     const Extended nu = state.TrueAnomaly;
-    const Extended s = Sqrt(1 - e * e);
+    const Extended s = terms.Root;
     const Extended p = s * (s * s);
     const Extended k = e * Cos(nu) + 1;
     const Extended step = ((k * k * TwoPi) * Extended(state.AngularRate)) / p;
     state.TrueAnomaly = static_cast<double>(nu + step);
 }
 
-void UpdateRadiusFactor(TOrbitState& state) {
-    const Extended e = state.Eccentricity;
+void UpdateRadiusFactor(TOrbitState& state, const TEccentricityTerms& terms) {
+    const Extended e = terms.E;
     const Extended d = e * Cos(state.TrueAnomaly) + 1;
-    state.RadiusFactor = static_cast<double>(((1 / (1 + e)) * (1 - e * e)) / d);
+    state.RadiusFactor = static_cast<double>(((1 / (1 + e)) * terms.OneMinusSquare) / d);
 }
 
-void ComputeEllipticPositions(TOrbitState& state) {
+// Returns cos(nu + w), which the radial velocity takes too.
+Extended PlaceOnEllipse(TOrbitState& state) {
     const Extended a = Extended(state.TrueAnomaly) + Extended(state.PeriastronAngle);
     const Extended rp = Extended(state.PlanetOrbitRadius) * Extended(state.RadiusFactor);
     const Extended rs = Extended(state.StarOrbitRadius) * Extended(state.RadiusFactor);
@@ -47,16 +63,36 @@ void ComputeEllipticPositions(TOrbitState& state) {
     state.BodyZ = 0;
     state.StarPos.x = c * rs;
     state.StarPos.y = s * rs;
+    return c;
+}
+
+void EllipticVelocity(TOrbitState& state, const TEccentricityTerms& terms, Extended cosNuPlusW) {
+    // K (cos(nu + w) + e cos w); K is formed from the planet mass percentage.
+    const Extended e = terms.E;
+    const Extended w = state.PeriastronAngle;
+    const Extended A = Sin(state.Inclination) * Extended(state.PlanetMass);
+    const Extended K = A / terms.Root;
+    state.RadialVelocity = static_cast<double>((Cos(w) * e + cosNuPlusW) * K);
+}
+
+} // namespace
+
+void AdvanceTrueAnomaly(TOrbitState& state) {
+    AdvanceTrueAnomaly(state, EccentricityTerms(state));
+}
+
+void UpdateRadiusFactor(TOrbitState& state) {
+    UpdateRadiusFactor(state, EccentricityTerms(state));
+}
+
+void ComputeEllipticPositions(TOrbitState& state) {
+    PlaceOnEllipse(state);
 }
 
 void EllipticVelocity(TOrbitState& state) {
-    // K (cos(nu + w) + e cos w); K is formed from the planet mass percentage.
-    const Extended e = state.Eccentricity;
     const Extended nu = state.TrueAnomaly;
     const Extended w = state.PeriastronAngle;
-    const Extended A = Sin(state.Inclination) * Extended(state.PlanetMass);
-    const Extended K = A / Sqrt(1 - e * e);
-    state.RadialVelocity = static_cast<double>((Cos(w) * e + Cos(nu + w)) * K);
+    EllipticVelocity(state, EccentricityTerms(state), Cos(nu + w));
 }
 
 void StepCircularOrbit(TOrbitState& state) {
@@ -66,10 +102,12 @@ void StepCircularOrbit(TOrbitState& state) {
 }
 
 void StepEllipticOrbit(TOrbitState& state) {
-    AdvanceTrueAnomaly(state);
-    UpdateRadiusFactor(state);
-    ComputeEllipticPositions(state);
-    EllipticVelocity(state);
+    // The eccentricity and the angles stay as they are through the tick.
+    const TEccentricityTerms terms = EccentricityTerms(state);
+    AdvanceTrueAnomaly(state, terms);
+    UpdateRadiusFactor(state, terms);
+    const Extended cosNuPlusW = PlaceOnEllipse(state);
+    EllipticVelocity(state, terms, cosNuPlusW);
     state.Phase = state.Phase + PhaseStep;
 }
 

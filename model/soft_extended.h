@@ -309,10 +309,12 @@ public:
     friend constexpr TSoftExtended operator+(TSoftExtended x) {
         return x;
     }
-    friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator+(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Add(a, b, false);
     }
-    friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+    [[gnu::always_inline]] friend constexpr TSoftExtended operator-(TSoftExtended a,
+                                                                    TSoftExtended b) {
         return Add(a, b, true);
     }
     [[gnu::always_inline]] friend constexpr TSoftExtended operator*(TSoftExtended a,
@@ -320,7 +322,10 @@ public:
         return Multiply(a, b);
     }
     friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
-        return Divide(a, b);
+        if (std::is_constant_evaluated()) {
+            return Divide(a, b);
+        }
+        return DivideRemembered(a, b);
     }
     friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) {
         return Compare(a, b) == Order::Equal;
@@ -414,6 +419,9 @@ private:
                                                                    TSoftExtended b);
     [[gnu::cold]] static constexpr TSoftExtended MultiplySpecial(TSoftExtended a, TSoftExtended b);
     static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
+    // Divide, with the last few quotients remembered: half the model's divisions repeat
+    // tick after tick.
+    static TSoftExtended DivideRemembered(TSoftExtended a, TSoftExtended b);
     static constexpr Order Compare(TSoftExtended a, TSoftExtended b);
 
     std::uint64_t Significand = 0;
@@ -426,11 +434,14 @@ private:
 template <typename T>
 concept SoftOperand = std::is_arithmetic_v<T>;
 
+// Inlined, a literal operand's conversion folds away.
 #define STERNPENDEL_SOFT_MIXED(op)                                                                 \
-    template <SoftOperand T> constexpr auto operator op(TSoftExtended a, T b) {                    \
+    template <SoftOperand T>                                                                       \
+    [[gnu::always_inline]] constexpr auto operator op(TSoftExtended a, T b) {                      \
         return a op TSoftExtended(b);                                                              \
     }                                                                                              \
-    template <SoftOperand T> constexpr auto operator op(T a, TSoftExtended b) {                    \
+    template <SoftOperand T>                                                                       \
+    [[gnu::always_inline]] constexpr auto operator op(T a, TSoftExtended b) {                      \
         return TSoftExtended(a) op b;                                                              \
     }
 STERNPENDEL_SOFT_MIXED(+)

@@ -320,17 +320,16 @@ TWords SquareQ128(const TWide& r) {
     return shift >= 128 ? TWords{0, 0} : ShiftRightWords(square, shift);
 }
 
-// 64 bits of a little-endian array of five words, from bit `lowest` up; bits outside are 0.
-[[gnu::always_inline]] inline std::uint64_t Bits64(const std::uint64_t (&words)[5], int lowest) {
-    auto word = [&](int index) -> std::uint64_t {
-        return index >= 0 && index < 5 ? words[index] : 0;
-    };
-    const int index = lowest >= 0 ? lowest / 64 : -((-lowest + 63) / 64);
-    const int offset = lowest - 64 * index;
-    if (offset == 0) {
-        return word(index);
-    }
-    return word(index) >> offset | word(index + 1) << (64 - offset);
+// Five little-endian words with two zero words either side, so that 64 bits from any bit
+// between -128 and 383 come without a test of the index.
+using TPaddedWords = std::uint64_t[9];
+
+// 64 bits of the five words from bit `lowest` up; bits outside them are 0.
+[[gnu::always_inline]] inline std::uint64_t Bits64(const TPaddedWords& words, int lowest) {
+    const int index = (lowest >> 6) + 2;
+    const int offset = lowest & 63;
+    // The upper word shifted in two steps, so that an offset of 0 needs no test either.
+    return words[index] >> offset | (words[index + 1] << 1) << (63 - offset);
 }
 
 // 64 bits of 2/pi from bit `position` on (bit 1 is worth 2^-1).
@@ -357,14 +356,14 @@ TReduced Reduce(const TUnpacked& x) {
     for (int i = 0; i < 4; ++i) {
         window[i] = TwoOverPiBits(position + 64 * i);
     }
-    std::uint64_t product[5];
+    TPaddedWords product = {};
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {
         const TWords term = AddWords(MultiplyWords(x.Significand, window[3 - i]), {0, carry});
-        product[i] = term.Low;
+        product[2 + i] = term.Low;
         carry = term.High;
     }
-    product[4] = carry;
+    product[6] = carry;
     // x * 2/pi = product * 2^-point.
     const int point = position + 318 - x.Exponent;
     int quadrant = int(Bits64(product, point) & 3);
@@ -374,9 +373,9 @@ TReduced Reduce(const TUnpacked& x) {
         ++quadrant;
         result.Remainder.Negative = true;
         std::uint64_t borrow = 1;
-        for (std::uint64_t& word : product) {
-            word = ~word + borrow;
-            borrow = borrow != 0 && word == 0 ? 1 : 0;
+        for (int i = 2; i < 7; ++i) {
+            product[i] = ~product[i] + borrow;
+            borrow = borrow != 0 && product[i] == 0 ? 1 : 0;
         }
     }
     result.Quadrant = quadrant & 3;
@@ -450,7 +449,8 @@ TSoftSinCos SineAndCosineOf(const TWide& r, TWords z) {
 // The series above run to 2^-77 of the result (cosine at pi/4 is the worst). Near the grid
 // point j/128 a few terms come within 2^-77.5: sin(j/128 + b) and cos(j/128 + b) from the
 // grid's values and the short series of b, |b| <= 1/256, with sin b / b to b^6 (2^-82.5 left
-// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2).
+// out) and cos b to b^8 (2^-101), their inner sums to 64 bits (2^-78.5 once scaled by b^2),
+// their products short by less than 2^-92 (the low words' products from their top halves).
 // The two approximate the same remainder, within 2^-76 of each other; where that cannot move
 // the result across a rounding tie the short one rounds as the long one would, elsewhere the
 // long series decides.
@@ -475,19 +475,26 @@ constexpr std::uint64_t TieMargin = std::uint64_t(1) << 55;
     return (rest > IntegerBit ? rest - IntegerBit : IntegerBit - rest) > TieMargin;
 }
 
-// MulHigh without the product of the low words: at most 2 short in the last place.
-[[gnu::always_inline]] inline TWords MulHighNear(TWords a, TWords b) {
-    const TWords hh = MultiplyWords(a.High, b.High);
-    const TWords hl = MultiplyWords(a.High, b.Low);
-    const TWords lh = MultiplyWords(a.Low, b.High);
-    const TWords middle = AddWords({0, hl.Low}, {0, lh.Low});
-    return AddWords(AddWords(hh, {0, hl.High}), AddWords({0, lh.High}, {0, middle.High}));
+// The high word of a times b with the low half of b cleared, from two products of halves:
+// at most 2^32 short of the high word of a b. Where words multiply by halves (WebAssembly)
+// that is half the cost of the whole product.
+[[gnu::always_inline]] inline std::uint64_t MulHighTopHalf(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t bTop = b >> 32;
+    // (2^32 - 1)^2 + 2^32 - 1 < 2^64.
+    return (a >> 32) * bTop + (((a & 0xffffffff) * bTop) >> 32);
 }
 
-// The same for a square, of a value whose high word is below 2^63.
-[[gnu::always_inline]] inline TWords SquareNear(TWords a) {
-    const TWords twiceHighLow = ShiftLeftWords(MultiplyWords(a.High, a.Low), 1);
-    return AddWords(MultiplyWords(a.High, a.High), {0, twiceHighLow.High});
+// MulHigh without the product of the low words and with the low words' halves below: less
+// than 2^33 + 4 short in the last place.
+[[gnu::always_inline]] inline TWords MulHighShort(TWords a, TWords b) {
+    const TWords hh = MultiplyWords(a.High, b.High);
+    return AddWords(
+        hh, AddWords({0, MulHighTopHalf(a.High, b.Low)}, {0, MulHighTopHalf(b.High, a.Low)}));
+}
+
+// The same for a square, of a value whose high word is below 2^62.
+[[gnu::always_inline]] inline TWords SquareShort(TWords a) {
+    return AddWords(MultiplyWords(a.High, a.High), {0, MulHighTopHalf(a.High, a.Low) << 1});
 }
 
 // 1 - z (c0 - z (c1 - ...)) in Q127 for z < 2^-16 in Q128 and coefficients in Q64.
@@ -499,18 +506,19 @@ template <std::size_t Count>
     for (int k = int(Count) - 2; k >= 0; --k) {
         inner = coefficients[k] - (MultiplyWords(zQ80, inner).High >> 16);
     }
-    const TWords outer =
-        AddWords(MultiplyWords(z.High, inner), {0, MultiplyWords(z.Low, inner).High});
+    const TWords outer = AddWords(MultiplyWords(z.High, inner), {0, MulHighTopHalf(inner, z.Low)});
     return SubtractWords(OneQ127, ShiftRightWords(outer, 1));
 }
 
-// The two kernels of a remainder from the grid, rounded, where both are far from a tie.
-bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
+// The kernels of a remainder that are needed, from the grid and rounded, where each is far
+// from a tie.
+bool GridKernels(const TWide& r, bool needSine, bool needCosine, TSoftExtended& sine,
+                 TSoftExtended& cosine) {
     if (r.Exponent < -60) {
         return false; // tiny remainders keep the long series: their results may be subnormal
     }
-    TWords sinePart;
-    TWords cosinePart;
+    TWords sinePart{0, 0};
+    TWords cosinePart{0, 0};
     int sineExponent = 1;
     int cosineExponent = 1;
     // |r| in Q128; |r| < 1, so Exponent <= -1.
@@ -519,10 +527,14 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
     if (j == 0) {
         // Below 1/256 the remainder is its own b, kept with all its digits.
         const TWords z = SquareQ128(r);
-        sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
-        sineExponent = r.Exponent + 1;
-        cosinePart = ShortSeries(ShortCosineCoefficients, z);
-        cosineExponent = 0;
+        if (needSine) {
+            sinePart = MulHigh(r.Significand, ShortSeries(ShortSineCoefficients, z));
+            sineExponent = r.Exponent + 1;
+        }
+        if (needCosine) {
+            cosinePart = ShortSeries(ShortCosineCoefficients, z);
+            cosineExponent = 0;
+        }
     } else {
         if (j >= GridCount) {
             return false;
@@ -530,26 +542,35 @@ bool GridKernels(const TWide& r, TSoftExtended& sine, TSoftExtended& cosine) {
         const TWords point{std::uint64_t(j) << 57, 0};
         const bool below = LessWords(magnitude, point);
         const TWords b = below ? SubtractWords(point, magnitude) : SubtractWords(magnitude, point);
-        const TWords z = SquareNear(b);
+        const TWords z = SquareShort(b);
         if ((z.High >> 48) != 0) {
             return false; // |b| = 1/256 exactly, where j rounded up
         }
-        const TWords sinB = MulHighNear(b, ShortSeries(ShortSineCoefficients, z)); // Q127
+        const TWords sinB = MulHighShort(b, ShortSeries(ShortSineCoefficients, z)); // Q127
         const TWords cosB = ShortSeries(ShortCosineCoefficients, z);                // Q127
         // In Q126: sin(a +- b) = sin a cos b +- cos a sin b,
         // cos(a +- b) = cos a cos b -+ sin a sin b.
-        const TWords sinACosB = MulHighNear(GridSine[j], cosB);
-        const TWords cosASinB = MulHighNear(GridCosine[j], sinB);
-        const TWords cosACosB = MulHighNear(GridCosine[j], cosB);
-        const TWords sinASinB = MulHighNear(GridSine[j], sinB);
-        sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
-        cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
+        if (needSine) {
+            const TWords sinACosB = MulHighShort(GridSine[j], cosB);
+            const TWords cosASinB = MulHighShort(GridCosine[j], sinB);
+            sinePart = below ? SubtractWords(sinACosB, cosASinB) : AddWords(sinACosB, cosASinB);
+        }
+        if (needCosine) {
+            const TWords cosACosB = MulHighShort(GridCosine[j], cosB);
+            const TWords sinASinB = MulHighShort(GridSine[j], sinB);
+            cosinePart = below ? AddWords(cosACosB, sinASinB) : SubtractWords(cosACosB, sinASinB);
+        }
     }
-    if (!FarFromTie(sinePart) || !FarFromTie(cosinePart)) {
+    // Each rounds as the long series would on its own, so the other is not waited for.
+    if ((needSine && !FarFromTie(sinePart)) || (needCosine && !FarFromTie(cosinePart))) {
         return false;
     }
-    sine = TSoftExtended::NormalizeRoundPack(r.Negative, sineExponent, sinePart);
-    cosine = TSoftExtended::NormalizeRoundPack(false, cosineExponent, cosinePart);
+    if (needSine) {
+        sine = TSoftExtended::NormalizeRoundPack(r.Negative, sineExponent, sinePart);
+    }
+    if (needCosine) {
+        cosine = TSoftExtended::NormalizeRoundPack(false, cosineExponent, cosinePart);
+    }
     return true;
 }
 
@@ -579,8 +600,8 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
     TSoftExtended s;
     TSoftExtended c;
-    if (grid && GridKernels(reduced.Remainder, s, c)) {
-        both = true;
+    if (grid && GridKernels(reduced.Remainder, needSine, needCosine, s, c)) {
+        both = needSine && needCosine;
     } else {
         const TWords z = SquareQ128(reduced.Remainder);
         if (needSine && needCosine) {
@@ -616,34 +637,65 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
 
 // The model asks for the sine and cosine of the same few arguments tick after tick: the
 // inclination, the periastron angle, the true anomaly of the tick before, the bodies' angle
-// twice. A few results remembered, the least recently used given up first, spare most series.
-// The arguments apart from their results, so that the search reads one short row.
+// twice. Results remembered spare most series. An argument's bits choose one of a few sets of
+// two places, so a look-up reads two entries, not a row; of the two, the one used less
+// recently is given up.
 struct TMemory {
-    static constexpr int Count = 8;
-    std::uint64_t Significand[Count] = {};
-    std::uint16_t SignExponent[Count] = {};
-    bool HasSin[Count] = {};
-    bool HasCos[Count] = {};
-    std::uint64_t Used[Count] = {};
-    TSoftSinCos Result[Count];
-    std::uint64_t Clock = 0;
+    struct TEntry {
+        std::uint64_t Significand = 0;
+        std::uint16_t SignExponent = 0;
+        bool HasSin = false;
+        bool HasCos = false;
+        TSoftSinCos Result;
+    };
+    static constexpr int SetBits = 4;
+    TEntry Entry[1 << SetBits][2];
+    // Which of a set's two entries was used last.
+    std::uint8_t Recent[1 << SetBits] = {};
 };
 
 STERNPENDEL_PER_THREAD TMemory Memory;
 
-TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
-    const bool wantSin = wanted != Wanted::Cosine;
-    const bool wantCos = wanted != Wanted::Sine;
-    TMemory& memory = Memory;
-    const std::uint64_t clock = ++memory.Clock;
+[[gnu::always_inline]] inline int SetOf(std::uint64_t significand, std::uint16_t signExponent) {
+    // The top bits of a multiplicative hash depend on every bit of the argument.
+    const std::uint64_t key = significand ^ std::uint64_t(signExponent) << 48;
+    return int((key * 0x9e3779b97f4a7c15) >> (64 - TMemory::SetBits));
+}
+
+// The remembered results of x if they hold what is wanted: the short way that the model's
+// steps take inline.
+[[gnu::always_inline]] inline const TSoftSinCos* Remembered(TSoftExtended x, bool wantSin,
+                                                            bool wantCos) {
     const std::uint64_t significand = x.SignificandBits();
     const std::uint16_t signExponent = x.SignExponentBits();
-    for (int i = 0; i < TMemory::Count; ++i) {
-        if (memory.Significand[i] == significand && memory.SignExponent[i] == signExponent &&
-            (memory.HasSin[i] || memory.HasCos[i])) {
-            memory.Used[i] = clock;
-            const bool missingSin = wantSin && !memory.HasSin[i];
-            const bool missingCos = wantCos && !memory.HasCos[i];
+    const int set = SetOf(significand, signExponent);
+    TMemory& memory = Memory;
+    for (int way = 0; way < 2; ++way) {
+        const TMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.Significand == significand && entry.SignExponent == signExponent &&
+            (entry.HasSin || !wantSin) && (entry.HasCos || !wantCos)) {
+            memory.Recent[set] = std::uint8_t(way);
+            return &entry.Result;
+        }
+    }
+    return nullptr;
+}
+
+// The results of x, computed where they are not remembered; valid until the next call.
+const TSoftSinCos& SinCosOf(TSoftExtended x, Wanted wanted) {
+    const bool wantSin = wanted != Wanted::Cosine;
+    const bool wantCos = wanted != Wanted::Sine;
+    const std::uint64_t significand = x.SignificandBits();
+    const std::uint16_t signExponent = x.SignExponentBits();
+    const int set = SetOf(significand, signExponent);
+    TMemory& memory = Memory;
+    for (int way = 0; way < 2; ++way) {
+        TMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.Significand == significand && entry.SignExponent == signExponent &&
+            (entry.HasSin || entry.HasCos)) {
+            memory.Recent[set] = std::uint8_t(way);
+            const bool missingSin = wantSin && !entry.HasSin;
+            const bool missingCos = wantCos && !entry.HasCos;
             if (missingSin || missingCos) {
                 bool both = false;
                 const TSoftSinCos more = ComputeSinCos(x, missingSin && missingCos ? Wanted::Both
@@ -651,36 +703,73 @@ TSoftSinCos SinCosOf(TSoftExtended x, Wanted wanted) {
                                                                                  : Wanted::Cosine,
                                                        both);
                 if (missingSin || both) {
-                    memory.Result[i].Sin = more.Sin;
-                    memory.HasSin[i] = true;
+                    entry.Result.Sin = more.Sin;
+                    entry.HasSin = true;
                 }
                 if (missingCos || both) {
-                    memory.Result[i].Cos = more.Cos;
-                    memory.HasCos[i] = true;
+                    entry.Result.Cos = more.Cos;
+                    entry.HasCos = true;
                 }
             }
-            return memory.Result[i];
+            return entry.Result;
         }
     }
-    // Only a new argument looks for the place to put it.
-    int oldest = 0;
-    for (int i = 1; i < TMemory::Count; ++i) {
-        if (memory.Used[i] < memory.Used[oldest]) {
-            oldest = i;
-        }
-    }
+    const int way = 1 - memory.Recent[set];
     bool both = false;
-    const TSoftSinCos result = ComputeSinCos(x, wanted, both);
-    memory.Significand[oldest] = significand;
-    memory.SignExponent[oldest] = signExponent;
-    memory.HasSin[oldest] = wantSin || both;
-    memory.HasCos[oldest] = wantCos || both;
-    memory.Used[oldest] = clock;
-    memory.Result[oldest] = result;
-    return result;
+    TMemory::TEntry& entry = memory.Entry[set][way];
+    entry.Result = ComputeSinCos(x, wanted, both);
+    entry.Significand = significand;
+    entry.SignExponent = signExponent;
+    entry.HasSin = wantSin || both;
+    entry.HasCos = wantCos || both;
+    memory.Recent[set] = std::uint8_t(way);
+    return entry.Result;
 }
 
 } // namespace
+
+namespace {
+
+// A quotient and its operands; zero over one is a true entry to begin with.
+struct TQuotientMemory {
+    struct TEntry {
+        std::uint64_t DividendSignificand = 0;
+        std::uint64_t DivisorSignificand = IntegerBit;
+        std::uint16_t DividendSignExponent = 0;
+        std::uint16_t DivisorSignExponent = Bias;
+        TSoftExtended Quotient;
+    };
+    static constexpr int SetBits = 3;
+    TEntry Entry[1 << SetBits][2];
+    std::uint8_t Recent[1 << SetBits] = {};
+};
+
+STERNPENDEL_PER_THREAD TQuotientMemory QuotientMemory;
+
+} // namespace
+
+TSoftExtended TSoftExtended::DivideRemembered(TSoftExtended a, TSoftExtended b) {
+    const std::uint64_t key = (a.Significand ^ std::uint64_t(a.SignExponent) << 48) * 3 +
+                              (b.Significand ^ std::uint64_t(b.SignExponent) << 48);
+    const int set = int((key * 0x9e3779b97f4a7c15) >> (64 - TQuotientMemory::SetBits));
+    TQuotientMemory& memory = QuotientMemory;
+    for (int way = 0; way < 2; ++way) {
+        const TQuotientMemory::TEntry& entry = memory.Entry[set][way];
+        if (entry.DividendSignificand == a.Significand &&
+            entry.DivisorSignificand == b.Significand &&
+            entry.DividendSignExponent == a.SignExponent &&
+            entry.DivisorSignExponent == b.SignExponent) {
+            memory.Recent[set] = std::uint8_t(way);
+            return entry.Quotient;
+        }
+    }
+    const int way = 1 - memory.Recent[set];
+    const TSoftExtended quotient = Divide(a, b);
+    memory.Entry[set][way] = {a.Significand, b.Significand, a.SignExponent, b.SignExponent,
+                              quotient};
+    memory.Recent[set] = std::uint8_t(way);
+    return quotient;
+}
 
 namespace {
 
@@ -763,14 +852,23 @@ TSoftSinCos soft_detail::SinCosByLongSeries(TSoftExtended x) {
 }
 
 TSoftSinCos SoftSinCos(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, true, true)) {
+        return *remembered;
+    }
     return SinCosOf(x, Wanted::Both);
 }
 
 TSoftExtended SoftSin(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, true, false)) {
+        return remembered->Sin;
+    }
     return SinCosOf(x, Wanted::Sine).Sin;
 }
 
 TSoftExtended SoftCos(TSoftExtended x) {
+    if (const TSoftSinCos* remembered = Remembered(x, false, true)) {
+        return remembered->Cos;
+    }
     return SinCosOf(x, Wanted::Cosine).Cos;
 }
 

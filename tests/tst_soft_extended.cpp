@@ -177,6 +177,30 @@ TEST_CASE(BinaryOperations) {
     });
 }
 
+// Quotients are remembered, a few at a time: asked again, in any order and among pairs that
+// share an operand or a significand, or differ only in a sign, each must still be its own
+// pair's quotient.
+TEST_CASE(QuotientsAskedAgain) {
+    TRandom random(23);
+    constexpr int Batch = 40;
+    long double a[Batch];
+    long double b[Batch];
+    for (int i = 0; i < Batch; ++i) {
+        a[i] = Operand(random, Range::Model);
+        b[i] = i % 4 == 0 ? b[i / 2] : Operand(random, Range::Model);
+    }
+    for (int ask = 0; ask < 200000; ++ask) {
+        const int i = random.Between(0, ask < 1000 ? 3 : Batch - 1);
+        const int j = random.Between(0, ask < 1000 ? 3 : Batch - 1);
+        const long double scaled = std::ldexp(a[i], random.Between(-2, 2));
+        const long double dividend = (random.Next() & 1) != 0 ? scaled : -scaled;
+        const long double divisor = (random.Next() & 3) == 0 ? a[j] : b[j];
+        const TSoftExtended quotient = TSoftExtended(dividend) / TSoftExtended(divisor);
+        REQUIRE_MSG(SameBits(quotient, dividend / divisor), Show(dividend)
+                                                                << " / " << Show(divisor));
+    }
+}
+
 TEST_CASE(SquareRoot) {
     TRandom random(7);
     auto same = [&](long double a) {
@@ -354,6 +378,9 @@ TEST_CASE(FunctionsWithinAnUlp) {
         {"cos, model", cosl, orbit::SoftCos, -16.0, 16.0, false, true},
         {"sin, large", sinl, orbit::SoftSin, -30.0, 18.0, true, true},
         {"cos, large", cosl, orbit::SoftCos, -30.0, 18.0, true, true},
+        // Up to the largest exponent, where the reduction reads the last bits of 2/pi.
+        {"sin, huge", sinl, orbit::SoftSin, 18.0, 4932.07, true, true},
+        {"cos, huge", cosl, orbit::SoftCos, 18.0, 4932.07, true, true},
         {"exp, model", expl, orbit::SoftExp, -1.6, 0.0, false, false},
         {"exp, range", expl, orbit::SoftExp, -11350.0, 11350.0, false, false},
         {"ln, model", logl, orbit::SoftLn, 0.01, 1.0, false, false},
