@@ -264,7 +264,7 @@ void TScene::Flush() {
             std::any_of(DirtyToCompose.begin(), DirtyToCompose.begin() + std::ptrdiff_t(i),
                         [&](const TRect& r) { return r.Contains(DirtyToCompose[i]); });
         if (!done) {
-            Compose(DirtyToCompose[i]);
+            Compose(DirtyToCompose[i], true);
         }
     }
     DirtyToComposeCount = 0;
@@ -346,7 +346,7 @@ void TScene::AddDirty(TRect area) {
     *best = best->United(area);
 }
 
-void TScene::Compose(const TRect& area) {
+void TScene::Compose(const TRect& area, bool wiped) {
     const TRect shown = area.Intersected(Rect());
     if (shown.IsEmpty()) {
         return;
@@ -365,7 +365,9 @@ void TScene::Compose(const TRect& area) {
             PaintBoxDrawn = PaintBoxDrawn.United(child->Paint(Composed, shown).Intersected(shown));
         }
     }
-    CopyOverlay(Composed, Overlay, shown.Intersected(OverlayDrawn));
+    if (!wiped) {
+        CopyOverlay(Composed, Overlay, shown.Intersected(OverlayDrawn));
+    }
     AddDirty(shown);
 }
 

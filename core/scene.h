@@ -132,7 +132,8 @@ public:
 private:
     void AddDirtyToCompose(TRect area);
     void AddDirty(TRect area);
-    void Compose(const TRect& area);
+    // `wiped` when direct drawing in the area is gone already, which then needs no copying back.
+    void Compose(const TRect& area, bool wiped = false);
     void ClearPending();
     TSceneChild& Adopt(std::unique_ptr<TSceneChild> child);
 
