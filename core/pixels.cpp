@@ -96,22 +96,4 @@ void CopyPicture(TSurface& surface, TPoint at, const TSurface& picture, const TR
     }
 }
 
-void CopyOverlay(TSurface& surface, const TSurface& overlay, const TRect& clip) {
-    const TRect shown = clip.Intersected(surface.Rect()).Intersected(overlay.Rect());
-    if (shown.IsEmpty()) {
-        return;
-    }
-    // Every pixel is written, the drawn ones from the overlay: a loop without a branch, which the
-    // compiler turns into vector blends, so that its speed depends neither on how much is drawn
-    // nor on where the two surfaces lie in memory.
-    for (int y = shown.Top; y <= shown.Bottom(); ++y) {
-        const TColour* __restrict source = overlay.Row(y);
-        TColour* __restrict target = surface.Row(y);
-        for (int x = shown.Left; x <= shown.Right(); ++x) {
-            const TColour drawn = source[x];
-            target[x] = drawn == Transparent ? target[x] : drawn;
-        }
-    }
-}
-
 } // namespace core

@@ -320,7 +320,4 @@ template <class Plot> void ForEachLinePixel(TPoint from, TPoint to, const TRect&
 // The picture unscaled with its top left corner at `at`.
 void CopyPicture(TSurface& surface, TPoint at, const TSurface& picture, const TRect& clip);
 
-// The pixels of `overlay` that are not Transparent, copied over `surface` within `clip`.
-void CopyOverlay(TSurface& surface, const TSurface& overlay, const TRect& clip);
-
 } // namespace core

@@ -348,7 +348,7 @@ TSurface PatternSurface(int width, int height) {
     return surface;
 }
 
-TEST_CASE(PicturesRectanglesAndOverlaysKeepToTheClip) {
+TEST_CASE(PicturesAndRectanglesKeepToTheClip) {
     const TSurface picture = PatternSurface(5, 4);
     struct TCase {
         TPoint At;
@@ -375,21 +375,6 @@ TEST_CASE(PicturesRectanglesAndOverlaysKeepToTheClip) {
             }
         }
         CHECK_MSG(wrong == 0, "at " << c.At << " clip " << c.Clip << ": " << wrong << " pixels");
-    }
-
-    // Only what was drawn on the overlay covers the surface; black is drawn, not transparent.
-    TSurface overlay(6, 6, Transparent);
-    overlay.SetPixel(1, 1, Rgb(0, 0, 0));
-    overlay.SetPixel(4, 1, Ink);
-    overlay.SetPixel(1, 4, Ink);
-    overlay.SetPixel(4, 4, Ink);
-    TSurface surface = PatternSurface(6, 6);
-    CopyOverlay(surface, overlay, {0, 0, 3, 6});
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            const bool covered = x < 3 && overlay.Pixel(x, y) != Transparent;
-            CHECK_EQ(surface.Pixel(x, y), covered ? overlay.Pixel(x, y) : Pattern(x, y));
-        }
     }
 }
 
