@@ -17,6 +17,9 @@
 #include <QEvent>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyle>
@@ -60,22 +63,58 @@ QFont QtFontOf(core::TFontKind kind) {
     return ControlFont(font.PixelHeight, font.Bold ? TWeight::Bold : TWeight::Regular);
 }
 
-// A picture that is missing loads as a null image; the controls keep their own sizes.
-QImage Picture(const char* resource) {
-    return QImage(QLatin1String(resource));
-}
-
-QIcon ApplicationIcon() {
-    QIcon icon;
-    for (const char* resource : {Pictures::Icon, Pictures::Icon48, Pictures::Icon64,
-                                 Pictures::Icon128, Pictures::Icon256}) {
-        const QImage picture = Picture(resource);
-        if (!picture.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(picture));
-        }
+// The application icon, unpacked from its pictures only while a size of it is asked for: the
+// window system keeps its own copy of what it shows, so the program need hold none of the
+// pixels (a third of a megabyte). Each size is read as the PNG it is: probing every image format
+// would load Qt's other image plugins as well.
+class TIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    return icon;
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        for (const auto& [resource, side] : Sizes) {
+            if (mode == QIcon::Normal && size == QSize(side, side)) {
+                return QPixmap::fromImage(Png(resource));
+            }
+        }
+        // Any other size or look: Qt's own icon over the pictures picks, scales and styles it.
+        QIcon icon;
+        for (const TPicture& picture : Sizes) {
+            const QImage image = Png(picture.Resource);
+            if (!image.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(image));
+            }
+        }
+        return icon.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (const TPicture& picture : Sizes) {
+            sizes.append(QSize(picture.Side, picture.Side));
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new TIconEngine; }
+
+private:
+    static QImage Png(const char* resource) {
+        QImageReader reader(QLatin1String(resource), "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
+
+    struct TPicture {
+        const char* Resource;
+        int Side;
+    };
+    static constexpr TPicture Sizes[] = {{Pictures::Icon, 32},
+                                         {Pictures::Icon48, 48},
+                                         {Pictures::Icon64, 64},
+                                         {Pictures::Icon128, 128},
+                                         {Pictures::Icon256, 256}};
+};
 
 template <class TControl> TControl* Placed(TControl* control, const char* name, QRect bounds) {
     control->setObjectName(QLatin1String(name));
@@ -305,7 +344,7 @@ void TMainWindow::CreateControls() {
     setObjectName(QString::fromStdString(window.Name));
     setWindowTitle(QString::fromStdString(window.Caption.value_or(std::string())));
     InitPictures();
-    const QIcon icon = ApplicationIcon();
+    const QIcon icon(new TIconEngine);
     QApplication::setWindowIcon(icon);
     setWindowIcon(icon);
     setFont(QtFontOf(window.Font));

@@ -2,6 +2,7 @@
 #include "scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -85,8 +86,48 @@ TRect TSceneChild::Paint(TSurface& canvas, const TRect& clip) const {
     return {};
 }
 
-TScene::TScene(int width, int height)
-    : Composed(width, height, Background), Overlay(width, height, Transparent) {
+TPixelMask::TPixelMask(int width, int height)
+    : RowWords((std::size_t(std::max(width, 0)) + 63) / 64),
+      Words(RowWords * std::size_t(std::max(height, 0)), 0) {}
+
+namespace {
+
+// The bits of a word from column `from` to column `to` of its 64, both included.
+std::uint64_t Bits(int from, int to) {
+    const std::uint64_t upTo = to == 63 ? ~std::uint64_t(0) : (std::uint64_t(1) << (to + 1)) - 1;
+    return upTo & ~((std::uint64_t(1) << from) - 1);
+}
+
+} // namespace
+
+void TPixelMask::Clear(const TRect& area) {
+    if (area.IsEmpty()) {
+        return;
+    }
+    for (int y = area.Top; y <= area.Bottom(); ++y) {
+        for (int x = area.Left; x <= area.Right(); x = (x / 64 + 1) * 64) {
+            const int last = std::min(area.Right(), x / 64 * 64 + 63);
+            Words[Word(x, y)] &= ~Bits(x % 64, last % 64);
+        }
+    }
+}
+
+template <class Visit> void TPixelMask::ForEachSet(const TRect& area, Visit visit) const {
+    if (area.IsEmpty()) {
+        return;
+    }
+    for (int y = area.Top; y <= area.Bottom(); ++y) {
+        for (int x = area.Left; x <= area.Right(); x = (x / 64 + 1) * 64) {
+            const int last = std::min(area.Right(), x / 64 * 64 + 63);
+            for (std::uint64_t word = Words[Word(x, y)] & Bits(x % 64, last % 64); word != 0;
+                 word &= word - 1) {
+                visit(x / 64 * 64 + std::countr_zero(word), y);
+            }
+        }
+    }
+}
+
+TScene::TScene(int width, int height) : Composed(width, height, Background), Drawn(width, height) {
     Compose(Rect());
 }
 
@@ -145,7 +186,7 @@ void TScene::Refresh() {
             changed = changed.United(child->OnPaint(Composed, {}).Intersected(child->Bounds()));
         }
     }
-    FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
+    Drawn.Clear(OverlayDrawn);
     OverlayDrawn = {};
     PaintBoxDrawn = {};
     AddDirtyToCompose(changed);
@@ -154,7 +195,7 @@ void TScene::Refresh() {
 
 void TScene::Shown() {
     // Drawing before the first show went nowhere: only the retained content is on screen.
-    FillRect(Overlay, OverlayDrawn, Transparent, OverlayDrawn);
+    Drawn.Clear(OverlayDrawn);
     OverlayDrawn = {};
     PaintBoxDrawn = {};
     ClearPending();
@@ -165,7 +206,7 @@ void TScene::SetPixel(int x, int y, TColour colour) {
     if (!Rect().Contains(TPoint{x, y})) {
         return;
     }
-    Overlay.Row(y)[x] = Opaque(colour);
+    Drawn.Set(x, y);
     Composed.Row(y)[x] = Opaque(colour);
     OverlayDrawn = OverlayDrawn.United({x, y, 1, 1});
     AddDirty({x, y, 1, 1});
@@ -182,7 +223,7 @@ void TScene::SetPixels(const std::vector<TPoint>& points, TColour colour) {
         if (!inside.Contains(p)) {
             continue;
         }
-        Overlay.Row(p.Y)[p.X] = drawn;
+        Drawn.Set(p.X, p.Y);
         Composed.Row(p.Y)[p.X] = drawn;
         left = std::min(left, p.X);
         top = std::min(top, p.Y);
@@ -198,16 +239,24 @@ void TScene::SetPixels(const std::vector<TPoint>& points, TColour colour) {
 }
 
 void TScene::DrawLine(TPoint from, TPoint to, TColour colour) {
-    // The overlay lies over everything, so drawing onto both keeps the surface composed.
-    core::DrawLine(Overlay, from, to, Opaque(colour), Rect());
-    core::DrawLine(Composed, from, to, Opaque(colour), Rect());
+    const TColour drawn = Opaque(colour);
+    ForEachLinePixel(from, to, Rect(), [&](int x, int y) {
+        Drawn.Set(x, y);
+        Composed.Row(y)[x] = drawn;
+    });
     OverlayDrawn = OverlayDrawn.United(SpanWithin(from, to, Rect()));
     AddDirty(SpanWithin(from, to, Rect()));
 }
 
 void TScene::DrawDisc(const TRect& bounds, TColour fill, TColour outline, int outlineWidth) {
-    core::DrawDisc(Overlay, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
-    core::DrawDisc(Composed, bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth);
+    ForEachDiscRun(bounds, Opaque(fill), Opaque(outline), Rect(), outlineWidth,
+                   [&](int y, std::int64_t from, std::int64_t to, TColour colour) {
+                       TColour* row = Composed.Row(y);
+                       for (auto x = int(from); x <= int(to); ++x) {
+                           Drawn.Set(x, y);
+                           row[x] = colour;
+                       }
+                   });
     OverlayDrawn = OverlayDrawn.United(bounds.Intersected(Rect()));
     AddDirty(bounds);
 }
@@ -254,17 +303,17 @@ void TScene::Flush() {
         }
     }
     Moved.clear();
-    // The overlay is wiped in every area to compose first, so that no area is composed with
+    // Direct drawing is wiped in every area to compose first, so that no area is composed with
     // drawing that an overlapping one wipes.
     for (std::size_t i = 0; i < DirtyToComposeCount; ++i) {
-        FillRect(Overlay, DirtyToCompose[i], Transparent, DirtyToCompose[i]);
+        Drawn.Clear(DirtyToCompose[i]);
     }
     for (std::size_t i = 0; i < DirtyToComposeCount; ++i) {
         const bool done =
             std::any_of(DirtyToCompose.begin(), DirtyToCompose.begin() + std::ptrdiff_t(i),
                         [&](const TRect& r) { return r.Contains(DirtyToCompose[i]); });
         if (!done) {
-            Compose(DirtyToCompose[i]);
+            Compose(DirtyToCompose[i], true);
         }
     }
     DirtyToComposeCount = 0;
@@ -346,10 +395,17 @@ void TScene::AddDirty(TRect area) {
     *best = best->United(area);
 }
 
-void TScene::Compose(const TRect& area) {
+void TScene::Compose(const TRect& area, bool wiped) {
     const TRect shown = area.Intersected(Rect());
     if (shown.IsEmpty()) {
         return;
+    }
+    // Direct drawing not wiped lies over what is composed: its pixels stay as they are.
+    std::vector<std::pair<TPoint, TColour>> kept;
+    if (!wiped) {
+        Drawn.ForEachSet(shown.Intersected(OverlayDrawn), [&](int x, int y) {
+            kept.emplace_back(TPoint{x, y}, Composed.Row(y)[x]);
+        });
     }
     const int right = Width() - 1;
     const int bottom = Height() - 1;
@@ -365,7 +421,9 @@ void TScene::Compose(const TRect& area) {
             PaintBoxDrawn = PaintBoxDrawn.United(child->Paint(Composed, shown).Intersected(shown));
         }
     }
-    CopyOverlay(Composed, Overlay, shown.Intersected(OverlayDrawn));
+    for (const auto& [at, colour] : kept) {
+        Composed.Row(at.Y)[at.X] = colour;
+    }
     AddDirty(shown);
 }
 

@@ -7,6 +7,7 @@
 #include "pixels.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,23 @@ private:
     TChildKind ChildKind;
     TRect ChildBounds;
     bool IsVisible = true;
+};
+
+// A bit for each pixel of a surface.
+class TPixelMask {
+public:
+    TPixelMask(int width, int height);
+    void Set(int x, int y) { Words[Word(x, y)] |= std::uint64_t(1) << (x % 64); }
+    // Clears the bits within `area` (inside the mask).
+    void Clear(const TRect& area);
+    // Calls visit(x, y) for each bit set within `area` (inside the mask), row by row.
+    template <class Visit> void ForEachSet(const TRect& area, Visit visit) const;
+
+private:
+    std::size_t Word(int x, int y) const { return std::size_t(y) * RowWords + std::size_t(x / 64); }
+
+    std::size_t RowWords;
+    std::vector<std::uint64_t> Words;
 };
 
 class TScene {
@@ -132,16 +150,20 @@ public:
 private:
     void AddDirtyToCompose(TRect area);
     void AddDirty(TRect area);
-    void Compose(const TRect& area);
+    // `wiped` when direct drawing in the area is gone already, which then needs no keeping.
+    void Compose(const TRect& area, bool wiped = false);
     void ClearPending();
     TSceneChild& Adopt(std::unique_ptr<TSceneChild> child);
 
     std::vector<std::unique_ptr<TSceneChild>> Children;
     std::vector<TSceneChild*> Stacking;
     TSurface Composed;
-    TSurface Overlay; // direct drawing, Transparent where nothing was drawn
-    // Holds every pixel drawn onto the overlay since it was last cleared whole; outside it the
-    // overlay is Transparent, so that clearing and copying it may keep to this area.
+    // The pixels of direct drawing not wiped yet. The drawing lies over everything, so the
+    // composed surface holds its colours: a bit each suffices, where a second surface would
+    // take 32 times the memory.
+    TPixelMask Drawn;
+    // Holds every pixel set in `Drawn` since it was last cleared whole; outside it no bit is set,
+    // so that clearing and reading it may keep to this area.
     TRect OverlayDrawn;
     // Holds every pixel the paint boxes drew onto the composed surface since the last refresh.
     TRect PaintBoxDrawn;

@@ -348,7 +348,7 @@ TSurface PatternSurface(int width, int height) {
     return surface;
 }
 
-TEST_CASE(PicturesRectanglesAndOverlaysKeepToTheClip) {
+TEST_CASE(PicturesAndRectanglesKeepToTheClip) {
     const TSurface picture = PatternSurface(5, 4);
     struct TCase {
         TPoint At;
@@ -375,21 +375,6 @@ TEST_CASE(PicturesRectanglesAndOverlaysKeepToTheClip) {
             }
         }
         CHECK_MSG(wrong == 0, "at " << c.At << " clip " << c.Clip << ": " << wrong << " pixels");
-    }
-
-    // Only what was drawn on the overlay covers the surface; black is drawn, not transparent.
-    TSurface overlay(6, 6, Transparent);
-    overlay.SetPixel(1, 1, Rgb(0, 0, 0));
-    overlay.SetPixel(4, 1, Ink);
-    overlay.SetPixel(1, 4, Ink);
-    overlay.SetPixel(4, 4, Ink);
-    TSurface surface = PatternSurface(6, 6);
-    CopyOverlay(surface, overlay, {0, 0, 3, 6});
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 6; ++x) {
-            const bool covered = x < 3 && overlay.Pixel(x, y) != Transparent;
-            CHECK_EQ(surface.Pixel(x, y), covered ? overlay.Pixel(x, y) : Pattern(x, y));
-        }
     }
 }
 
@@ -525,6 +510,37 @@ TEST_CASE(ChildAddedLaterLiesUnderDirectDrawing) {
     const auto dirty = f.Scene.TakeDirty();
     CHECK(dirty.Count == 1 && dirty.Areas[0] == (TRect{40, 60, 10, 10}));
     CHECK_EQ(f.Scene.StackingOrder().back()->Name(), std::string("Moon"));
+}
+
+// A child added later lies under whatever direct drawing the repaints before left, from every
+// primitive and across the whole width: the scene draws a reference overlay's pixels.
+TEST_CASE(ChildAddedLaterLiesUnderAllDrawingLeft) {
+    TSceneFixture f;
+    TSurface left(f.Scene.Width(), f.Scene.Height(), Transparent);
+    f.Scene.DrawLine({-5, 3}, {104, 70}, DotColour);
+    DrawLine(left, {-5, 3}, {104, 70}, DotColour, left.Rect());
+    f.Scene.DrawDisc({55, 20, 30, 30}, StarFill, DotColour, 3);
+    DrawDisc(left, {55, 20, 30, 30}, StarFill, DotColour, left.Rect(), 3);
+    for (int x = 0; x < f.Scene.Width(); x += 3) {
+        f.Scene.SetPixel(x, 40 + x % 5, PictureColour);
+        left.SetPixel(x, 40 + x % 5, PictureColour);
+    }
+    // The planet's old and new areas are repainted, which wipes the drawing there.
+    f.Planet.SetLeft(62);
+    f.Scene.Flush();
+    FillRect(left, {50, 30, 10, 10}, Transparent, left.Rect());
+    FillRect(left, {62, 30, 10, 10}, Transparent, left.Rect());
+    const TSurface cover(f.Scene.Width(), f.Scene.Height(), Rgb(1, 2, 3));
+    f.Scene.AddImage("Cover", f.Scene.Rect(), cover);
+    int wrong = 0;
+    for (int y = 0; y < f.Scene.Height(); ++y) {
+        for (int x = 0; x < f.Scene.Width(); ++x) {
+            const TColour expected =
+                left.Pixel(x, y) != Transparent ? left.Pixel(x, y) : cover.Pixel(x, y);
+            wrong += f.At({x, y}) != expected ? 1 : 0;
+        }
+    }
+    CHECK_EQ(wrong, 0);
 }
 
 // Direct drawing at the places a change touches; each case says which of them its repaint
