@@ -398,12 +398,13 @@ def main():
           f" the core alone, dump-surfaces, median of {args.repeats} runs less one without the moves")
     print(f"  {'bar':<11} {'positions':>9} {'page run':>9} {'core':>8} {'shown':>8}"
           f" {'native run':>10} {'ratio':>6} {'page drag':>10} {'native drag':>11} {'ratio':>6}")
+    # Chromium gives a page that is not cross-origin isolated its clock in steps of 100 us: the
+    # median of single runs would be a step; the mean over the range is not.
+    means = {name: (statistics.fmean(handlers[name]["run"]),
+                    statistics.fmean(handlers[name]["core"])) for name in BARS}
     for name in BARS:
         p, n = handlers[name], native[name]
-        # Chromium gives a page that is not cross-origin isolated its clock in steps of 100 us:
-        # the median of single runs would be a step; the mean over the range is not.
-        run = statistics.fmean(p["run"])
-        core = statistics.fmean(p["core"])
+        run, core = means[name]
         shown = run - core
         native_run = n["drag"] / n["range"]
         drag_ms = median(p["drags"])
@@ -418,8 +419,7 @@ def main():
           f" {'native single':>13} {'ratio':>6} {'core ratio':>10}")
     for name in BARS:
         p, n = handlers[name], native[name]
-        run = statistics.fmean(p["run"])
-        core = statistics.fmean(p["core"])
+        run, core = means[name]
         print(f"  {name:<11} {run * 1000:>7.0f}us {core * 1000:>6.0f}us {p['ticks']:>6.2f}"
               f" {p['spacing']:>6.1f}ms {n['single'] * 1000:>11.0f}us {run / n['single']:>6.2f}"
               f" {core / n['single']:>10.2f}")

@@ -56,20 +56,19 @@ constexpr double PlainError = 0x1p-48;
 // worked out once: two divisions are most of a dot's turn.
 constexpr int ReciprocalReach = 511;
 
-const double* DepthReciprocals() {
-    static const std::vector<double> table = [] {
-        std::vector<double> values(2 * ReciprocalReach + 1);
-        for (int d = -ReciprocalReach; d <= ReciprocalReach; ++d) {
-            values[d + ReciprocalReach] = 1 / (d / double(EyeDistance) + 1);
-        }
-        return values;
-    }();
-    return table.data() + ReciprocalReach;
+double ReciprocalOf(int d) {
+    return 1 / (d / double(EyeDistance) + 1);
 }
 
 double DepthReciprocal(int d) {
-    static const double* const reciprocals = DepthReciprocals();
-    return std::abs(d) <= ReciprocalReach ? reciprocals[d] : 1 / (d / double(EyeDistance) + 1);
+    static const std::vector<double> table = [] {
+        std::vector<double> values(2 * ReciprocalReach + 1);
+        for (int depth = -ReciprocalReach; depth <= ReciprocalReach; ++depth) {
+            values[depth + ReciprocalReach] = ReciprocalOf(depth);
+        }
+        return values;
+    }();
+    return std::abs(d) <= ReciprocalReach ? table[d + ReciprocalReach] : ReciprocalOf(d);
 }
 
 // --- sums of two doubles, for results the extended arithmetic would give, without it ---
@@ -233,8 +232,8 @@ void EllipseDotExtended(Extended radius, double factor, double t, Extended w, do
 }
 
 // The ellipse's distance over the radius at the sample k: the scale's, which depends on the
-// eccentricity alone.
-Extended FactorScale(Extended e) {
+// eccentricity alone, in the extended type or in plain doubles.
+template <class TNumber> TNumber FactorScale(TNumber e) {
     return (1 / (e + 1)) * (1 - e * e);
 }
 
@@ -243,7 +242,7 @@ double Factor(Extended scale, Extended e, std::size_t k) {
 }
 
 void ComputeFactors(std::vector<double>& factors, double eccentricity) {
-    const Extended scale = FactorScale(eccentricity);
+    const Extended scale = FactorScale<Extended>(eccentricity);
     factors.resize(EllipseSamples().T.size());
     for (std::size_t k = 0; k < factors.size(); ++k) {
         factors[k] = Factor(scale, eccentricity, k);
@@ -258,7 +257,7 @@ void ComputeFactors(std::vector<double>& factors, double eccentricity) {
 void ComputePlainFactors(std::vector<double>& factors, double e) {
     const TEllipseSamples& samples = EllipseSamples();
     factors.resize(samples.T.size());
-    const double scale = (1 / (e + 1)) * (1 - e * e);
+    const double scale = FactorScale(e);
     for (std::size_t k = 0; k < samples.T.size(); ++k) {
         factors[k] = scale / (samples.PlainCos[k] * e + 1);
     }
@@ -560,7 +559,7 @@ const std::vector<TPoint>& PathDots(const orbit::TOrbitState& state, orbit::Orbi
             double y = points.Y[k];
             if (kind != orbit::OrbitKind::Circle) {
                 const double factor =
-                    Factor(FactorScale(state.Eccentricity), state.Eccentricity, k);
+                    Factor(FactorScale<Extended>(state.Eccentricity), state.Eccentricity, k);
                 EllipseDotExtended(state.PlanetOrbitRadius, factor, EllipseSamples().T[k],
                                    state.PeriastronAngle, x, y);
             }
