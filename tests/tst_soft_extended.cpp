@@ -187,7 +187,8 @@ TEST_CASE(QuotientsAskedAgain) {
     long double b[Batch];
     for (int i = 0; i < Batch; ++i) {
         a[i] = Operand(random, Range::Model);
-        b[i] = i % 4 == 0 ? b[i / 2] : Operand(random, Range::Model);
+        // Every fourth divisor repeats an earlier one (the first has none before it).
+        b[i] = i > 0 && i % 4 == 0 ? b[i / 2] : Operand(random, Range::Model);
     }
     for (int ask = 0; ask < 200000; ++ask) {
         const int i = random.Between(0, ask < 1000 ? 3 : Batch - 1);
