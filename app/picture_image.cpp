@@ -82,18 +82,24 @@ namespace {
 // Whether `area` (view coordinates) is wholly shown by the view's parents and covered by no
 // widget stacked over the view or over one of its parents, which Qt would paint over it.
 bool Uncovered(const QWidget& view, const QRect& area) {
-    QPoint origin(0, 0); // of the view, in the coordinates of `widget`'s parent
+    QRect inParent = area; // `area` in the coordinates of `widget`'s parent
     for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
         const QWidget* parent = widget->parentWidget();
-        origin += widget->pos();
-        if (!parent->rect().translated(-origin).contains(area)) {
+        inParent.translate(widget->pos());
+        if (!parent->rect().contains(inParent)) {
             return false;
         }
+        // Run at every tick over every sibling: the widget flag and the geometry first, which
+        // cost a load each, where a cast through the meta-object walks the class chain.
         const QObjectList& siblings = parent->children();
         for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
-            const auto* sibling = qobject_cast<const QWidget*>(siblings[at]);
-            if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
-                sibling->geometry().translated(-origin).intersects(area)) {
+            const QObject* sibling = siblings[at];
+            if (!sibling->isWidgetType()) {
+                continue;
+            }
+            const auto* above = static_cast<const QWidget*>(sibling);
+            if (above->geometry().intersects(inParent) && above->isVisible() &&
+                !above->isWindow()) {
                 return false;
             }
         }
@@ -107,6 +113,26 @@ void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
     // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
     // event and the merging that update() waits for, which a tick's few small areas do not need.
     // Qt's repaint of one widget does not paint what lies over it, so a covered area waits.
+    QRect bounds;
+    for (const QRect& area : areas) {
+        bounds |= area & view.rect();
+    }
+    if (bounds.isEmpty()) {
+        return;
+    }
+    // A tick's areas lie under nothing as a rule: one look at their bounds then does for all.
+    if (Uncovered(view, bounds)) {
+        if (areas.size() == 1) {
+            view.repaint(bounds);
+            return;
+        }
+        QRegion region;
+        for (const QRect& area : areas) {
+            region += area & view.rect();
+        }
+        view.repaint(region);
+        return;
+    }
     QRegion region;
     for (const QRect& area : areas) {
         const QRect inside = area & view.rect();
