@@ -109,31 +109,23 @@ bool Uncovered(const QWidget& view, const QRect& area) {
 
 } // namespace
 
-void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
-    // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
-    // event and the merging that update() waits for, which a tick's few small areas do not need.
+QRegion AtOnce(QWidget& view, std::span<const QRect> areas) {
     // Qt's repaint of one widget does not paint what lies over it, so a covered area waits.
     QRect bounds;
     for (const QRect& area : areas) {
         bounds |= area & view.rect();
     }
     if (bounds.isEmpty()) {
-        return;
+        return {};
     }
+    QRegion region;
     // A tick's areas lie under nothing as a rule: one look at their bounds then does for all.
     if (Uncovered(view, bounds)) {
-        if (areas.size() == 1) {
-            view.repaint(bounds);
-            return;
-        }
-        QRegion region;
         for (const QRect& area : areas) {
             region += area & view.rect();
         }
-        view.repaint(region);
-        return;
+        return region;
     }
-    QRegion region;
     for (const QRect& area : areas) {
         const QRect inside = area & view.rect();
         if (inside.isEmpty()) {
@@ -145,7 +137,13 @@ void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
             view.update(area);
         }
     }
-    if (!region.isEmpty()) {
+    return region;
+}
+
+void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
+    // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
+    // event and the merging that update() waits for, which a tick's few small areas do not need.
+    if (const QRegion region = AtOnce(view, areas); !region.isEmpty()) {
         view.repaint(region);
     }
 }
