@@ -50,7 +50,7 @@ void TDiagramView::Repaint(const core::TRect& area, bool along) {
         ShowAtOnce(*this, std::span(&rect, 1));
         return;
     }
-    Waiting += AtOnce(*this, std::span(&rect, 1));
+    Waiting += Within(*this, std::span(&rect, 1));
     if (Watched != window()) {
         if (Watched != nullptr) {
             Watched->removeEventFilter(this);

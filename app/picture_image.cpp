@@ -77,65 +77,10 @@ void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
     }
 }
 
-namespace {
-
-// Whether `area` (view coordinates) is wholly shown by the view's parents and covered by no
-// widget stacked over the view or over one of its parents, which Qt would paint over it.
-bool Uncovered(const QWidget& view, const QRect& area) {
-    QRect inParent = area; // `area` in the coordinates of `widget`'s parent
-    for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
-        const QWidget* parent = widget->parentWidget();
-        inParent.translate(widget->pos());
-        if (!parent->rect().contains(inParent)) {
-            return false;
-        }
-        // Run at every tick over every sibling: the widget flag and the geometry first, which
-        // cost a load each, where a cast through the meta-object walks the class chain.
-        const QObjectList& siblings = parent->children();
-        for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
-            const QObject* sibling = siblings[at];
-            if (!sibling->isWidgetType()) {
-                continue;
-            }
-            const auto* above = static_cast<const QWidget*>(sibling);
-            if (above->geometry().intersects(inParent) && above->isVisible() &&
-                !above->isWindow()) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-QRegion AtOnce(QWidget& view, std::span<const QRect> areas) {
-    // Qt's repaint of one widget does not paint what lies over it, so a covered area waits.
-    QRect bounds;
-    for (const QRect& area : areas) {
-        bounds |= area & view.rect();
-    }
-    if (bounds.isEmpty()) {
-        return {};
-    }
+QRegion Within(const QWidget& view, std::span<const QRect> areas) {
     QRegion region;
-    // A tick's areas lie under nothing as a rule: one look at their bounds then does for all.
-    if (Uncovered(view, bounds)) {
-        for (const QRect& area : areas) {
-            region += area & view.rect();
-        }
-        return region;
-    }
     for (const QRect& area : areas) {
-        const QRect inside = area & view.rect();
-        if (inside.isEmpty()) {
-            continue;
-        }
-        if (Uncovered(view, inside)) {
-            region += inside;
-        } else {
-            view.update(area);
-        }
+        region += area & view.rect();
     }
     return region;
 }
@@ -143,7 +88,9 @@ QRegion AtOnce(QWidget& view, std::span<const QRect> areas) {
 void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
     // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
     // event and the merging that update() waits for, which a tick's few small areas do not need.
-    if (const QRegion region = AtOnce(view, areas); !region.isEmpty()) {
+    // Qt keeps to what shows of the view: it leaves out an opaque widget over it and paints the
+    // window's stacking order where another widget over it lets it through.
+    if (const QRegion region = Within(view, areas); !region.isEmpty()) {
         view.repaint(region);
     }
 }

@@ -39,9 +39,7 @@ void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, co
 // Fills `area` (widget coordinates) of the target with an opaque colour.
 void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
 
-// Of `areas` (widget coordinates) of the view, the part that may be repainted before the
-// handler returns: where the view's parents show all of an area and no widget lies over it. The
-// other areas it marks for Qt's repaint.
-QRegion AtOnce(QWidget& view, std::span<const QRect> areas);
-// Repaints that part of `areas` before it returns.
+// The parts of `areas` (widget coordinates) within the view.
+QRegion Within(const QWidget& view, std::span<const QRect> areas);
+// Repaints `areas` of the view before it returns.
 void ShowAtOnce(QWidget& view, std::span<const QRect> areas);
