@@ -10,6 +10,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace desktop {
 
 TDiagramView::TDiagramView(core::TDiagram& diagram, QWidget* parent)
@@ -32,7 +34,7 @@ void TDiagramView::ShowDirty() {
     Repaint(DiagramModel.TakeDirty());
 }
 
-void TDiagramView::Repaint(const core::TRect& area) {
+void TDiagramView::Repaint(const core::TRect& area, bool along) {
     if (area.IsEmpty()) {
         return;
     }
@@ -40,11 +42,37 @@ void TDiagramView::Repaint(const core::TRect& area) {
     const core::TSurface& picture = DiagramModel.Picture();
     // A tick's segment is shown at once; a restored picture waits for Qt's repaint, which
     // merges the handler runs of a drag.
-    if (qint64(area.Width) * area.Height * 16 <= qint64(picture.Width()) * picture.Height()) {
+    if (qint64(area.Width) * area.Height * 16 > qint64(picture.Width()) * picture.Height()) {
+        update(rect);
+        return;
+    }
+    if (!along) {
         ShowAtOnce(*this, std::span(&rect, 1));
         return;
     }
-    update(rect);
+    Waiting += Within(*this, std::span(&rect, 1));
+    if (Watched != window()) {
+        if (Watched != nullptr) {
+            Watched->removeEventFilter(this);
+        }
+        Watched = window();
+        Watched->installEventFilter(this);
+    }
+}
+
+void TDiagramView::ShowWaiting() {
+    if (!Waiting.isEmpty()) {
+        repaint(std::exchange(Waiting, QRegion()));
+    }
+}
+
+bool TDiagramView::eventFilter(QObject* watched, QEvent* event) {
+    // Qt repaints the window for another view now. Marked while that view is marked already,
+    // the segment posts no request of its own and goes out in the same pass.
+    if (watched == Watched && event->type() == QEvent::UpdateRequest && !Waiting.isEmpty()) {
+        update(std::exchange(Waiting, QRegion()));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TDiagramView::paintEvent(QPaintEvent* event) {

@@ -6,6 +6,8 @@
 #include "diagram.h"
 
 #include <QImage>
+#include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 namespace desktop {
@@ -20,13 +22,20 @@ public:
     QImage Picture() const;
     // Marks the picture's dirty area for repainting; call after every handler.
     void ShowDirty();
-    // Marks an area the core handed over for repainting.
-    void Repaint(const core::TRect& area);
+    // Marks an area the core handed over for repainting. With `along`, a tick's segment waits
+    // for the next repaint of the window before the handler returns, which paints it in the
+    // same pass; ShowWaiting() repaints it where none came.
+    void Repaint(const core::TRect& area, bool along = false);
+    void ShowWaiting();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The segment waiting for the window's next repaint, and the window watched for it.
+    QRegion Waiting;
+    QPointer<QWidget> Watched;
     core::TDiagram& DiagramModel;
     // Where the view paints what lies below the picture itself: the colour of its flat parent.
     QColor Below;

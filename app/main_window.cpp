@@ -111,8 +111,11 @@ void TMainWindow::ApplyChanges() {
             }
         }
     }
+    // A tick's segment of the diagram goes out with the scene's discs, in one pass of Qt's
+    // repaint for both views.
+    DiagramView->Repaint(changes.DiagramDirty, true);
     SceneView->Repaint(changes.SceneDirty);
-    DiagramView->Repaint(changes.DiagramDirty);
+    DiagramView->ShowWaiting();
     if (QWidget* focus = WidgetAt(changes.Focus)) {
         focus->setFocus(Qt::OtherFocusReason);
     }

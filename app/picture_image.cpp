@@ -77,49 +77,20 @@ void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area) {
     }
 }
 
-namespace {
-
-// Whether `area` (view coordinates) is wholly shown by the view's parents and covered by no
-// widget stacked over the view or over one of its parents, which Qt would paint over it.
-bool Uncovered(const QWidget& view, const QRect& area) {
-    QPoint origin(0, 0); // of the view, in the coordinates of `widget`'s parent
-    for (const QWidget* widget = &view; !widget->isWindow(); widget = widget->parentWidget()) {
-        const QWidget* parent = widget->parentWidget();
-        origin += widget->pos();
-        if (!parent->rect().translated(-origin).contains(area)) {
-            return false;
-        }
-        const QObjectList& siblings = parent->children();
-        for (auto at = siblings.indexOf(widget) + 1; at > 0 && at < siblings.size(); ++at) {
-            const auto* sibling = qobject_cast<const QWidget*>(siblings[at]);
-            if (sibling != nullptr && !sibling->isWindow() && sibling->isVisible() &&
-                sibling->geometry().translated(-origin).intersects(area)) {
-                return false;
-            }
-        }
+QRegion Within(const QWidget& view, std::span<const QRect> areas) {
+    QRegion region;
+    for (const QRect& area : areas) {
+        region += area & view.rect();
     }
-    return true;
+    return region;
 }
-
-} // namespace
 
 void ShowAtOnce(QWidget& view, std::span<const QRect> areas) {
     // Through the view's own paintEvent, before the handler returns: repaint() spares the posted
     // event and the merging that update() waits for, which a tick's few small areas do not need.
-    // Qt's repaint of one widget does not paint what lies over it, so a covered area waits.
-    QRegion region;
-    for (const QRect& area : areas) {
-        const QRect inside = area & view.rect();
-        if (inside.isEmpty()) {
-            continue;
-        }
-        if (Uncovered(view, inside)) {
-            region += inside;
-        } else {
-            view.update(area);
-        }
-    }
-    if (!region.isEmpty()) {
+    // Qt keeps to what shows of the view: it leaves out an opaque widget over it and paints the
+    // window's stacking order where another widget over it lets it through.
+    if (const QRegion region = Within(view, areas); !region.isEmpty()) {
         view.repaint(region);
     }
 }

@@ -39,6 +39,7 @@ void CopyToTarget(const TDirectTarget& target, const core::TSurface& surface, co
 // Fills `area` (widget coordinates) of the target with an opaque colour.
 void FillTarget(const TDirectTarget& target, QRgb colour, const QRect& area);
 
-// Repaints each of `areas` (widget coordinates) of the view before it returns, where the view's
-// parents show all of it and no widget lies over it; the other areas it marks for Qt's repaint.
+// The parts of `areas` (widget coordinates) within the view.
+QRegion Within(const QWidget& view, std::span<const QRect> areas);
+// Repaints `areas` of the view before it returns.
 void ShowAtOnce(QWidget& view, std::span<const QRect> areas);

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
-#include <tuple>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <tuple>
 
 namespace desktop {
 
@@ -110,16 +110,18 @@ void TSceneView::paintEvent(QPaintEvent* event) {
     // Areas made dirty without passing through ShowDirty are repainted as well.
     ShowDirty();
     const core::TSurface& surface = SceneModel.Surface();
+    // A direct target holds device pixels at a ratio of 1, so it answers the ratio as well,
+    // without asking the screen at every tick.
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
+        for (const QRect& area : event->region()) {
+            CopyToTarget(target, surface, area & rect());
+        }
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1) {
-        QPoint offset;
-        QPaintDevice* device = redirected(&offset);
-        if (const TDirectTarget target = DirectTarget(device, offset, sharedPainter() != nullptr)) {
-            for (const QRect& area : event->region()) {
-                CopyToTarget(target, surface, area & rect());
-            }
-            return;
-        }
         QPainter painter(this);
         for (const QRect& area : event->region()) {
             const QRect inside = area & rect() & QRect(0, 0, surface.Width(), surface.Height());

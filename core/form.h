@@ -242,6 +242,7 @@ private:
     std::vector<TWiring> Wiring;        // by row; no handler where none is bound
     std::vector<int> ParentRows;        // by row; -1 for the window
     std::vector<int> ShownNow;          // rows shown by the changes being taken
+    std::vector<TControlChange> Hidden; // the hidden ones of the changes being taken
     TChanges Changes;
     int FocusedRow = -1;
     // A panel shown over the focused control took the focus; the control gets it back when

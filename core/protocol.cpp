@@ -256,21 +256,15 @@ int TForm1::FocusAfterChanges(int row) {
 
 const TChanges& TForm1::TakeChanges() {
     Changes.Controls.clear();
+    Hidden.clear();
     ShownNow.clear();
-    const auto record = [this](int row, std::uint32_t what) {
-        const TControl& control = *RowControls[std::size_t(row)];
-        Changes.Controls.push_back({row, what, control.Visible, control.Enabled, control.Checked,
-                                    control.Position, control.Text});
+    const auto record = [](std::vector<TControlChange>& into, const TControl& control, int row,
+                           std::uint32_t what) {
+        into.push_back({row, what, control.Visible, control.Enabled, control.Checked,
+                        control.Position, control.Text});
     };
-    // Hidden first: a control that takes a hidden one's place is still hidden meanwhile.
-    for (std::size_t row = 0; row < RowControls.size(); ++row) {
-        const TControl* control = RowControls[row];
-        if (control != nullptr && control->Row.Kind != TControlKind::Timer && Shown[row].Visible &&
-            !control->Visible) {
-            Shown[row].Visible = false;
-            record(int(row), ChangeVisible);
-        }
-    }
+    // One pass over the rows, which runs after every input. Hidden first: a control that takes
+    // a hidden one's place is still hidden meanwhile.
     for (std::size_t row = 0; row < RowControls.size(); ++row) {
         const TControl* control = RowControls[row];
         if (control == nullptr) {
@@ -289,7 +283,9 @@ const TChanges& TForm1::TakeChanges() {
             shown.Enabled = control->Enabled;
             shown.Starts = control->Starts;
         } else {
-            if (!shown.Visible && control->Visible) {
+            if (shown.Visible && !control->Visible) {
+                record(Hidden, *control, int(row), ChangeVisible);
+            } else if (!shown.Visible && control->Visible) {
                 what |= ChangeVisible;
                 ShownNow.push_back(int(row));
             }
@@ -309,8 +305,11 @@ const TChanges& TForm1::TakeChanges() {
                      control->Position, control->TextWrites, control->Starts};
         }
         if (what != 0) {
-            record(int(row), what);
+            record(Changes.Controls, *control, int(row), what);
         }
+    }
+    if (!Hidden.empty()) {
+        Changes.Controls.insert(Changes.Controls.begin(), Hidden.begin(), Hidden.end());
     }
     Scene->Flush();
     Changes.SceneDirty = Scene->TakeDirty();

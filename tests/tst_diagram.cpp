@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -17,6 +18,7 @@ private slots:
     void clipboardSnapshot();
     void screenShowsPicture();
     void stripBelowShowsParent();
+    void segmentGoesOutWithTheNextRepaint();
 };
 
 void TestDiagram::clipboardSnapshot() {
@@ -104,6 +106,62 @@ void TestDiagram::stripBelowShowsParent() {
         for (int x = 10; x < 10 + 488; ++x) {
             QVERIFY2(shown.pixelColor(x, 10 + 408) == row.Colour,
                      qPrintable(QStringLiteral("%1: column %2").arg(row.Name).arg(x)));
+        }
+    }
+}
+
+namespace {
+
+// A widget beside the diagram that Qt repaints at once, as the scene is at a tick.
+class TNeighbour : public QWidget {
+public:
+    explicit TNeighbour(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++Paints;
+        QPainter(this).fillRect(rect(), QColor(200, 30, 30));
+    }
+};
+
+} // namespace
+
+void TestDiagram::segmentGoesOutWithTheNextRepaint() {
+    // A tick's segment waits for the window's next repaint of another widget and is on screen
+    // when that returns, before the event loop runs; where no such repaint comes, ShowWaiting
+    // shows it. Either way the picture is on screen before the handler returns.
+    for (const bool neighbourRepaints : {true, false}) {
+        support::TDiagramFixture fixture(true, 1, 100);
+        TPanel panel(nullptr, QColor(90, 60, 200), TPanel::TBevel::None);
+        panel.resize(760, 440);
+        desktop::TDiagramView view(fixture.Diagram, &panel);
+        view.setGeometry(10, 10, 488, 409);
+        TNeighbour neighbour(&panel);
+        neighbour.setGeometry(520, 10, 200, 200);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::qWait(30);
+        const auto shown = [&] {
+            return panel.screen()
+                ->grabWindow(panel.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32)
+                .copy(10, 10, 488, 408);
+        };
+        for (int tick = 0; tick < 40; ++tick) {
+            fixture.Tick();
+            view.Repaint(fixture.Diagram.TakeDirty(), true);
+            if (neighbourRepaints) {
+                const int paints = neighbour.Paints;
+                neighbour.repaint(0, 0, 10, 10);
+                QCOMPARE(neighbour.Paints, paints + 1);
+                QCOMPARE(shown(), view.Picture());
+            }
+            view.ShowWaiting();
+            QCOMPARE(shown(), view.Picture());
         }
     }
 }

@@ -175,6 +175,7 @@ private slots:
     void plainRepaintKeepsDirectDrawing();
     void screenShowsWhatRenderShows_data();
     void screenShowsWhatRenderShows();
+    void widgetOverTheSceneStaysOnTop_data();
     void widgetOverTheSceneStaysOnTop();
 };
 
@@ -255,9 +256,18 @@ void TestScene::screenShowsWhatRenderShows() {
     QCOMPARE(ScreenMismatch(scene.View, scene.View.Render()), QString());
 }
 
+void TestScene::widgetOverTheSceneStaysOnTop_data() {
+    // Qt leaves an opaque widget out of the scene's repaint and paints one it may see through
+    // in the stacking order.
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("see-through widget") << false;
+    QTest::newRow("opaque widget") << true;
+}
+
 void TestScene::widgetOverTheSceneStaysOnTop() {
     // A tick's few changed pixels reach the screen without waiting for Qt's repaint; a widget
     // over the scene still covers them, also where a moving disc passes under its edge.
+    QFETCH(bool, opaque);
     TViewFrontEnd frontEnd;
     core::TForm1 form{frontEnd};
     QWidget window;
@@ -268,6 +278,7 @@ void TestScene::widgetOverTheSceneStaysOnTop() {
     view.resize(size);
     // To the scene's centre: the star's disc lies half under it, the planet passes under it.
     TCover cover(&window);
+    cover.setAttribute(Qt::WA_OpaquePaintEvent, opaque);
     const QRect covered(0, 0, size.width(), core::SceneCentre.Y);
     cover.setGeometry(covered);
     window.show();
