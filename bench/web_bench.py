@@ -353,13 +353,15 @@ def main():
     parser.add_argument("--viewport", default="1016x696",
                         help="width x height in CSS pixels (WebKit: of its browser's window)")
     parser.add_argument("--engine", choices=("chromium", "webkit"), default="chromium")
+    parser.add_argument("--first-scene-only", action="store_true",
+                        help="only the file's size and the time to the first drawn scene")
     args = parser.parse_args()
     html = pathlib.Path(args.html_file).resolve()
     size = tuple(map(int, args.viewport.split("x")))
     if args.engine == "webkit":
         webkit_orbit(html, size, args)
         return
-    if not pathlib.Path(args.core_dump).exists():
+    if not args.first_scene_only and not pathlib.Path(args.core_dump).exists():
         raise SystemExit(f"{args.core_dump} is missing: made by make build")
 
     folder = tempfile.TemporaryDirectory()
@@ -372,6 +374,9 @@ def main():
         blank = blank_page(html.stat().st_size, folder.name)
         progress("first drawn scenes")
         ours, theirs = first_scenes(driver, page, blank, args.loads)
+        if args.first_scene_only:
+            first_scene_report(html, blank, ours, theirs, args.loads)
+            return
         progress("orbit ticks")
         ticks, batches, rates, puts = orbit_ticks(page, args.run_seconds, max(args.loads // 3, 1))
         progress("scroll bars' handlers")
@@ -386,11 +391,8 @@ def main():
     native = native_handlers(args.core_dump, args.repeats)
 
     median = statistics.median
-    print(f"file size: {html.stat().st_size} bytes (blank page alike: {blank.stat().st_size} bytes)")
+    first_scene_report(html, blank, ours, theirs, args.loads)
     folder.cleanup()
-    print(f"open to first drawn scene, medians over {args.loads} loads of each in turn:"
-          f" page {median(ours):.1f} ms, blank page {median(theirs):.1f} ms,"
-          f" ratio {median(ours) / median(theirs):.2f}")
     orbit_report(ticks, batches, rates, puts, args.run_seconds)
     print("scroll bars' handlers in ellipse mode, the orbit running; page: the mean of one run"
           " per position over the whole range, one position per task (the page's clock has steps of"
@@ -425,6 +427,14 @@ def main():
               f" {core / n['single']:>10.2f}")
     for how, figures in (("mouse", drag), ("finger", finger)):
         drag_report(how, figures)
+
+
+def first_scene_report(html, blank, ours, theirs, loads):
+    median = statistics.median
+    print(f"file size: {html.stat().st_size} bytes (blank page alike: {blank.stat().st_size} bytes)")
+    print(f"open to first drawn scene, medians over {loads} loads of each in turn:"
+          f" page {median(ours):.1f} ms, blank page {median(theirs):.1f} ms,"
+          f" ratio {median(ours) / median(theirs):.2f}")
 
 
 def drag_report(how, drag):
