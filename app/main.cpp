@@ -60,9 +60,8 @@ void KeepFromStartingASessionBus() {
 
 // Qt's raster engine shares a tall fill or blend out among the global pool's threads, one per
 // processor, each keeping a stack and a heap of its own; the window's fills are a few scroll
-// bars and panels, which one helper thread draws in the same time. glibc would give every
-// thread an arena of its own too, which the program's few threads, allocating little, do not
-// need.
+// bars and panels, for which one helper thread is enough. glibc would give every thread an
+// arena of its own too, which the program's few threads, allocating little, do not need.
 void KeepThreadsFew() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
