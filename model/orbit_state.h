@@ -64,19 +64,19 @@ struct TBitmap {
     // The next row: the first `count` of `pixels` (at most the width), then `fill` to the width.
     void AppendRow(const std::uint32_t* pixels, int count, std::uint32_t fill) {
         count = std::clamp(count, 0, Width);
-        const std::size_t start = Runs.size();
-        const auto append = [&](std::uint32_t colour, std::uint32_t length) {
-            if (Runs.size() > start && Runs.back().Colour == colour) {
-                Runs.back().Length += length;
-            } else {
-                Runs.push_back({colour, length});
+        for (int x = 0; x < count;) {
+            const std::uint32_t colour = pixels[x];
+            const int from = x;
+            while (++x < count && pixels[x] == colour) {
             }
-        };
-        for (int x = 0; x < count; ++x) {
-            append(pixels[x], 1);
+            Runs.push_back({colour, std::uint32_t(x - from)});
         }
         if (count < Width) {
-            append(fill, std::uint32_t(Width - count));
+            if (count > 0 && Runs.back().Colour == fill) {
+                Runs.back().Length += std::uint32_t(Width - count);
+            } else {
+                Runs.push_back({fill, std::uint32_t(Width - count)});
+            }
         }
         RowStarts.push_back(Runs.size());
     }
