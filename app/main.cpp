@@ -5,8 +5,13 @@
 #include "toolkit_texts.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <sys/stat.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +58,21 @@ void KeepFromStartingASessionBus() {
 
 } // namespace
 
+// Qt's raster engine shares a tall fill or blend out among the global pool's threads, one per
+// processor, each keeping a stack and a heap of its own; the window's fills are a few scroll
+// bars and panels, for which one helper thread is enough. glibc would give every thread an
+// arena of its own too, which the program's few threads, allocating little, do not need.
+void KeepThreadsFew() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
 int main(int argc, char* argv[]) {
     KeepFromStartingASessionBus();
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    KeepThreadsFew();
     QApplication application(argc, argv);
     applicationRunning = true;
     InstallGermanToolkitTexts();

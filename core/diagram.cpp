@@ -22,18 +22,18 @@ using orbit::Round;
 
 void SaveDiagram(orbit::TOrbitState& state, TDiagram& diagram) {
     // The copy has the control's size; the picture lies at its top left, unscaled.
-    orbit::TBitmap& saved = state.SavedDiagram;
-    saved.Width = std::max(diagram.Width(), 0);
-    saved.Height = std::max(diagram.Height(), 0);
-    saved.Pixels.assign(std::size_t(saved.Width) * std::size_t(saved.Height), Rgb(0, 0, 0));
     const TSurface& picture = diagram.Picture();
-    const int width = std::min(saved.Width, picture.Width());
+    orbit::TBitmap saved(diagram.Width(), diagram.Height());
     const int height = std::min(saved.Height, picture.Height());
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(picture.Row(y), width, saved.Pixels.data() + std::size_t(y) * saved.Width);
+    for (int y = 0; y < saved.Height; ++y) {
+        saved.AppendRow(y < height ? picture.Row(y) : nullptr, y < height ? picture.Width() : 0,
+                        Rgb(0, 0, 0));
     }
+    saved.Runs.shrink_to_fit();
+    state.SavedDiagram = std::move(saved);
     diagram.Unclean = {};
-    diagram.Clean = {saved.Pixels.data(), saved.Width, saved.Height};
+    diagram.Clean = {state.SavedDiagram.Runs.data(), state.SavedDiagram.Width,
+                     state.SavedDiagram.Height};
 }
 
 void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
@@ -42,15 +42,13 @@ void RestoreDiagram(const orbit::TOrbitState& state, TDiagram& diagram) {
     TSurface& picture = diagram.Picture();
     const int width = std::min(saved.Width, picture.Width());
     const int height = std::min(saved.Height, picture.Height());
-    const TDiagram::TCleanState source{saved.Pixels.data(), saved.Width, saved.Height};
+    const TDiagram::TCleanState source{saved.Runs.data(), saved.Width, saved.Height};
     const bool same = source.Copy == diagram.Clean.Copy && source.Width == diagram.Clean.Width &&
                       source.Height == diagram.Clean.Height;
     const TRect area =
         (same ? diagram.Unclean : TRect{0, 0, width, height}).Intersected({0, 0, width, height});
     for (int y = area.Top; y <= area.Bottom(); ++y) {
-        std::copy_n(saved.Pixels.data() + std::size_t(y) * std::size_t(saved.Width) +
-                        std::size_t(area.Left),
-                    area.Width, picture.Row(y) + area.Left);
+        saved.CopyRow(y, area.Left, area.Width, picture.Row(y) + area.Left);
     }
     diagram.MarkDirty(area);
     // Beyond the copy's reach no restore from it changes anything.

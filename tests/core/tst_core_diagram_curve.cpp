@@ -217,19 +217,20 @@ TEST_CASE(savedCopy) {
     CHECK_EQ(saved.Height, control.Height);
     CHECK_EQ(control.Width, width);
     CHECK_EQ(control.Height, height + 1);
-    REQUIRE(saved.Pixels.size() == std::size_t(control.Width * control.Height));
+    REQUIRE(saved.RowStarts.size() == std::size_t(control.Height) + 1);
     int wrong = 0;
     for (int y = 0; y < control.Height; ++y) {
         for (int x = 0; x < control.Width; ++x) {
             // The picture at the top left; the control's last row, below it, black.
             const core::TColour expected = y < height ? fixture.Clean.Pixel(x, y) : Black;
-            wrong += saved.Pixels[std::size_t(y) * std::size_t(control.Width) + std::size_t(x)] ==
-                             expected
-                         ? 0
-                         : 1;
+            wrong += saved.Pixel(x, y) == expected ? 0 : 1;
         }
     }
     CHECK_EQ(wrong, 0);
+    // The window's picture is a few flat colours: its copy takes a small part of the room of
+    // its pixels.
+    CHECK(saved.Runs.size() * sizeof(TBitmap::TRun) * 8 <
+          std::size_t(control.Width) * std::size_t(control.Height) * sizeof(core::TColour));
     // Drawing on the picture leaves the copy clean.
     for (int tick = 0; tick < 50; ++tick) {
         fixture.Tick();

@@ -1064,18 +1064,64 @@ TEST_CASE(SavedCopyHasTheControlsSize) {
         SaveDiagram(state, diagram);
         const orbit::TBitmap& saved = state.SavedDiagram;
         REQUIRE(saved.Width == width && saved.Height == height);
-        REQUIRE(saved.Pixels.size() == std::size_t(width) * std::size_t(height));
+        REQUIRE(saved.RowStarts.size() == std::size_t(height) + 1);
         int wrong = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const TColour expected =
                     x < clean.Width() && y < clean.Height() ? clean.Pixel(x, y) : 0xff000000u;
-                wrong +=
-                    saved.Pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] != expected;
+                wrong += saved.Pixel(x, y) != expected;
             }
         }
         CHECK_MSG(wrong == 0, width << "x" << height << ": " << wrong << " pixels");
     }
+}
+
+// The clean copy is kept as runs of one colour: every stretch of a row reads back as the pixels
+// it was made of, whether it starts, ends or lies within a run, and rows padded with a colour
+// take it to the width.
+TEST_CASE(SavedCopyReadsBackEveryStretch) {
+    const TColour A = Rgb(255, 255, 255), B = Rgb(0, 0, 0), C = Rgb(0, 0, 255);
+    const std::vector<std::vector<TColour>> rows = {
+        {A, A, A, A, A, A, A, A, A}, // one run
+        {A, B, C, A, B, C, A, B, C}, // runs of one pixel
+        {A, A, A, B, C, C, C, C, A}, // long and short runs
+        {C, C, C, C, C, C, C, C, B}, // a pixel after a long run
+    };
+    const int width = 9;
+    std::vector<TColour> pixels;
+    for (const auto& row : rows) {
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    const orbit::TBitmap bitmap =
+        orbit::TBitmap::FromPixels(width, int(rows.size()), pixels.data(), width);
+    REQUIRE(bitmap.Width == width && bitmap.Height == int(rows.size()));
+    CHECK_EQ(bitmap.Runs.size(), std::size_t(1 + 9 + 4 + 2));
+    int wrong = 0;
+    for (int y = 0; y < bitmap.Height; ++y) {
+        for (int left = 0; left < width; ++left) {
+            for (int count = 1; left + count <= width; ++count) {
+                std::vector<TColour> read(std::size_t(width) + 1, Ink);
+                bitmap.CopyRow(y, left, count, read.data());
+                wrong += !std::equal(read.begin(), read.begin() + count,
+                                     rows[std::size_t(y)].begin() + left) ||
+                         read[std::size_t(count)] != Ink;
+            }
+        }
+    }
+    CHECK_MSG(wrong == 0, wrong << " stretches read back wrong or written past their end");
+
+    // A row of three pixels padded with a colour to the width, and a row of the padding alone.
+    orbit::TBitmap padded(6, 2);
+    padded.AppendRow(rows[2].data(), 3, C);
+    padded.AppendRow(nullptr, 0, B);
+    const std::vector<TColour> expected = {A, A, A, C, C, C, B, B, B, B, B, B};
+    std::vector<TColour> read(12, Ink);
+    padded.CopyRow(0, 0, 6, read.data());
+    padded.CopyRow(1, 0, 6, read.data() + 6);
+    CHECK(read == expected);
+    CHECK_EQ(padded.Runs.size(), std::size_t(3));
+    CHECK(orbit::TBitmap(0, 5).Empty());
 }
 
 // Restoring cleans the picture and leaves the pen; it repaints where the curve was drawn since
@@ -1098,7 +1144,8 @@ TEST_CASE(RestoreCopiesTheCleanPictureBack) {
     CHECK(f.Diagram.TakeDirty().IsEmpty());
 
     orbit::TOrbitState small;
-    small.SavedDiagram = {3, 2, std::vector<std::uint32_t>(6, Ink)};
+    const std::vector<std::uint32_t> ink(6, Ink);
+    small.SavedDiagram = orbit::TBitmap::FromPixels(3, 2, ink.data(), 3);
     RestoreDiagram(small, f.Diagram);
     TSurface expected = f.Clean;
     FillRect(expected, {0, 0, 3, 2}, Ink, expected.Rect());

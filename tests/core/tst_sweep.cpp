@@ -201,7 +201,7 @@ private:
             Expect(c.x == corner[0] && c.y == corner[1] && c.z == corner[2], when,
                    [&] { return Text("frame corner ", i); });
         }
-        Expect(s.SavedDiagram.Pixels.empty(), when,
+        Expect(s.SavedDiagram.Empty(), when,
                [&] { return std::string("the model made a bitmap"); });
     }
 
