@@ -368,6 +368,24 @@ public:
     }
     [[gnu::always_inline]] static constexpr TSoftExtended
     RoundPack(bool negative, int exponent, soft_detail::TWords significand);
+    // RoundPack's overflow and underflow, out of line: inlined into every operation they
+    // would only lengthen the common case's code.
+    [[gnu::cold, gnu::noinline]] static constexpr TSoftExtended
+    RoundPackOutsideNormal(bool negative, int biased, soft_detail::TWords significand) {
+        using namespace soft_detail;
+        if (biased >= MaxBiased) {
+            return Infinity(negative);
+        }
+        // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
+        significand = ShiftRightStickyWords(significand, 1 - biased);
+        std::uint64_t high = significand.High;
+        const std::uint64_t low = significand.Low;
+        if (low > IntegerBit || (low == IntegerBit && (high & 1) != 0)) {
+            ++high; // no carry out: the shift cleared the top bit
+        }
+        // A subnormal rounded up to the smallest normal value has the exponent field of 1.
+        return FromBits(Pack(negative, (high & IntegerBit) != 0 ? 1 : 0), high);
+    }
     // The same for any non-zero significand.
     static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
                                                       TUInt128 significand) {
@@ -481,14 +499,9 @@ TSoftSinCos SinCosByLongSeries(TSoftExtended x);
 constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
                                                  soft_detail::TWords significand) {
     using namespace soft_detail;
-    int biased = exponent + Bias;
-    if (biased >= MaxBiased) {
-        return Infinity(negative);
-    }
-    if (biased <= 0) {
-        // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
-        significand = ShiftRightStickyWords(significand, 1 - biased);
-        biased = 0;
+    const int biased = exponent + Bias;
+    if (unsigned(biased - 1) >= unsigned(MaxBiased - 1)) {
+        return RoundPackOutsideNormal(negative, biased, significand);
     }
     std::uint64_t high = significand.High;
     const std::uint64_t low = significand.Low;
@@ -496,14 +509,9 @@ constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
         ++high;
         if (high == 0) {
             // The carry ran out of the significand.
-            high = IntegerBit;
-            if (++biased >= MaxBiased) {
-                return Infinity(negative);
-            }
+            return biased + 1 >= MaxBiased ? Infinity(negative)
+                                           : FromBits(Pack(negative, biased + 1), IntegerBit);
         }
-    }
-    if (biased == 0 && (high & IntegerBit) != 0) {
-        biased = 1; // a subnormal rounded up to the smallest normal value
     }
     return FromBits(Pack(negative, biased), high);
 }
