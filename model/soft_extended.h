@@ -255,7 +255,25 @@ public:
     constexpr std::uint16_t SignExponentBits() const { return SignExponent; }
     constexpr std::uint64_t SignificandBits() const { return Significand; }
 
-    explicit constexpr operator double() const;
+    explicit constexpr operator double() const {
+        // A normal value that stays normal as a double, inline; the rest in a call.
+        using namespace soft_detail;
+        const int biased = Biased() - Bias + 1023;
+        if (!IsNormal() || unsigned(biased - 1) >= unsigned(0x7fe)) {
+            return ToDoubleOutsideNormal();
+        }
+        // 53 of the 64 bits stay, rounded on the 11 below them.
+        const std::uint64_t kept = Significand >> 11;
+        const std::uint64_t rest = Significand << 53;
+        const std::uint64_t rounded = kept + (rest > IntegerBit - (kept & 1) ? 1 : 0);
+        // The integer bit, and a carry out of it, move the exponent on by themselves.
+        const std::uint64_t bits = (std::uint64_t(biased - 1) << 52) + rounded;
+        const std::uint64_t sign = std::uint64_t(IsNegative() ? 1 : 0) << 63;
+        if ((bits >> 52) >= 0x7ff) {
+            return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
+        }
+        return BitCast<double>(sign | bits);
+    }
     explicit constexpr operator float() const {
         // Through double rounds twice; nothing in the program converts to float.
         return static_cast<float>(static_cast<double>(*this));
@@ -424,6 +442,7 @@ private:
     }
 
     static constexpr TSoftExtended FromDouble(double value);
+    [[gnu::cold]] constexpr double ToDoubleOutsideNormal() const;
     static constexpr TSoftExtended FromLongDouble(long double value);
     static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b);
     // The normal operands' path inlined where the operators are used; zeros, subnormals,
@@ -601,7 +620,7 @@ constexpr TSoftExtended::operator long double() const {
 }
 #endif
 
-constexpr TSoftExtended::operator double() const {
+constexpr double TSoftExtended::ToDoubleOutsideNormal() const {
     using namespace soft_detail;
     const std::uint64_t sign = std::uint64_t(IsNegative() ? 1 : 0) << 63;
     if (!IsFinite()) {
