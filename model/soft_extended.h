@@ -213,6 +213,27 @@ DivideWordsInHalves(std::uint64_t high, std::uint64_t low, std::uint64_t divisor
     return DivideWordsInHalves(high, low, divisor);
 }
 
+// The quotient of two significands with their top bits set, dividend / divisor * 2^63, as
+// 63 or 64 bits and a word below. One word division gives the bits; rounding needs only the
+// next two and whether anything is left below them, which two steps of binary long division
+// on the remainder give: the word below stands for the quotient's next 64 bits.
+[[gnu::always_inline]] constexpr TWords DivideSignificands(std::uint64_t dividend,
+                                                           std::uint64_t divisor) {
+    const TQuotient first = DivideWords(dividend >> 1, dividend << 63, divisor);
+    std::uint64_t rest = first.Remainder;
+    std::uint64_t below = 0;
+    for (int bit = 63; bit >= 62; --bit) {
+        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
+        if (rest >= divisor - rest) {
+            below |= std::uint64_t(1) << bit;
+            rest -= divisor - rest;
+        } else {
+            rest <<= 1;
+        }
+    }
+    return {first.Quotient, below | (rest != 0 ? 1 : 0)};
+}
+
 // A finite non-zero value as sign, significand with its top bit set, and exponent:
 // Significand * 2^(Exponent - 63).
 struct TUnpacked {
@@ -828,6 +849,17 @@ constexpr TSoftExtended TSoftExtended::MultiplySpecial(TSoftExtended a, TSoftExt
 
 constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The common case without the special values' tests: the quotient of two
+        // significands with their top bits set has its own top bit at 63 or 62.
+        const bool negative = a.IsNegative() != b.IsNegative();
+        const int exponent = a.Biased() - b.Biased();
+        const TWords quotient = DivideSignificands(a.Significand, b.Significand);
+        if ((quotient.High >> 63) != 0) {
+            return RoundPack(negative, exponent, quotient);
+        }
+        return RoundPack(negative, exponent - 1, ShiftLeftWords(quotient, 1));
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -846,24 +878,8 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
     }
     const TUnpacked x = a.Unpack();
     const TUnpacked y = b.Unpack();
-    // One word division gives 63 or 64 quotient bits. Rounding needs only the next two and
-    // whether anything is left below them, which two steps of binary long division on the
-    // remainder give: the word below stands for the quotient's next 64 bits.
-    const std::uint64_t divisor = y.Significand;
-    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, divisor);
-    std::uint64_t rest = first.Remainder;
-    std::uint64_t below = 0;
-    for (int bit = 63; bit >= 62; --bit) {
-        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
-        if (rest >= divisor - rest) {
-            below |= std::uint64_t(1) << bit;
-            rest -= divisor - rest;
-        } else {
-            rest <<= 1;
-        }
-    }
     return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
-                              TWords{first.Quotient, below | (rest != 0 ? 1 : 0)});
+                              DivideSignificands(x.Significand, y.Significand));
 }
 
 constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {
