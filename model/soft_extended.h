@@ -213,6 +213,27 @@ DivideWordsInHalves(std::uint64_t high, std::uint64_t low, std::uint64_t divisor
     return DivideWordsInHalves(high, low, divisor);
 }
 
+// The quotient of two significands with their top bits set, dividend / divisor * 2^63, as
+// 63 or 64 bits and a word below. One word division gives the bits; rounding needs only the
+// next two and whether anything is left below them, which two steps of binary long division
+// on the remainder give: the word below stands for the quotient's next 64 bits.
+[[gnu::always_inline]] constexpr TWords DivideSignificands(std::uint64_t dividend,
+                                                           std::uint64_t divisor) {
+    const TQuotient first = DivideWords(dividend >> 1, dividend << 63, divisor);
+    std::uint64_t rest = first.Remainder;
+    std::uint64_t below = 0;
+    for (int bit = 63; bit >= 62; --bit) {
+        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
+        if (rest >= divisor - rest) {
+            below |= std::uint64_t(1) << bit;
+            rest -= divisor - rest;
+        } else {
+            rest <<= 1;
+        }
+    }
+    return {first.Quotient, below | (rest != 0 ? 1 : 0)};
+}
+
 // A finite non-zero value as sign, significand with its top bit set, and exponent:
 // Significand * 2^(Exponent - 63).
 struct TUnpacked {
@@ -255,7 +276,25 @@ public:
     constexpr std::uint16_t SignExponentBits() const { return SignExponent; }
     constexpr std::uint64_t SignificandBits() const { return Significand; }
 
-    explicit constexpr operator double() const;
+    explicit constexpr operator double() const {
+        // A normal value that stays normal as a double, inline; the rest in a call.
+        using namespace soft_detail;
+        const int biased = Biased() - Bias + 1023;
+        if (!IsNormal() || unsigned(biased - 1) >= unsigned(0x7fe)) {
+            return ToDoubleOutsideNormal();
+        }
+        // 53 of the 64 bits stay, rounded on the 11 below them.
+        const std::uint64_t kept = Significand >> 11;
+        const std::uint64_t rest = Significand << 53;
+        const std::uint64_t rounded = kept + (rest > IntegerBit - (kept & 1) ? 1 : 0);
+        // The integer bit, and a carry out of it, move the exponent on by themselves.
+        const std::uint64_t bits = (std::uint64_t(biased - 1) << 52) + rounded;
+        const std::uint64_t sign = std::uint64_t(IsNegative() ? 1 : 0) << 63;
+        if ((bits >> 52) >= 0x7ff) {
+            return BitCast<double>(sign | std::uint64_t(0x7ff) << 52);
+        }
+        return BitCast<double>(sign | bits);
+    }
     explicit constexpr operator float() const {
         // Through double rounds twice; nothing in the program converts to float.
         return static_cast<float>(static_cast<double>(*this));
@@ -368,6 +407,24 @@ public:
     }
     [[gnu::always_inline]] static constexpr TSoftExtended
     RoundPack(bool negative, int exponent, soft_detail::TWords significand);
+    // RoundPack's overflow and underflow, out of line: inlined into every operation they
+    // would only lengthen the common case's code.
+    [[gnu::cold, gnu::noinline]] static constexpr TSoftExtended
+    RoundPackOutsideNormal(bool negative, int biased, soft_detail::TWords significand) {
+        using namespace soft_detail;
+        if (biased >= MaxBiased) {
+            return Infinity(negative);
+        }
+        // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
+        significand = ShiftRightStickyWords(significand, 1 - biased);
+        std::uint64_t high = significand.High;
+        const std::uint64_t low = significand.Low;
+        if (low > IntegerBit || (low == IntegerBit && (high & 1) != 0)) {
+            ++high; // no carry out: the shift cleared the top bit
+        }
+        // A subnormal rounded up to the smallest normal value has the exponent field of 1.
+        return FromBits(Pack(negative, (high & IntegerBit) != 0 ? 1 : 0), high);
+    }
     // The same for any non-zero significand.
     static constexpr TSoftExtended NormalizeRoundPack(bool negative, int exponent,
                                                       TUInt128 significand) {
@@ -406,6 +463,7 @@ private:
     }
 
     static constexpr TSoftExtended FromDouble(double value);
+    [[gnu::cold]] constexpr double ToDoubleOutsideNormal() const;
     static constexpr TSoftExtended FromLongDouble(long double value);
     static constexpr TSoftExtended QuietNaN(TSoftExtended a, TSoftExtended b);
     // The normal operands' path inlined where the operators are used; zeros, subnormals,
@@ -481,14 +539,9 @@ TSoftSinCos SinCosByLongSeries(TSoftExtended x);
 constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
                                                  soft_detail::TWords significand) {
     using namespace soft_detail;
-    int biased = exponent + Bias;
-    if (biased >= MaxBiased) {
-        return Infinity(negative);
-    }
-    if (biased <= 0) {
-        // Subnormal: the exponent field stays 0, which stands for the exponent of 1.
-        significand = ShiftRightStickyWords(significand, 1 - biased);
-        biased = 0;
+    const int biased = exponent + Bias;
+    if (unsigned(biased - 1) >= unsigned(MaxBiased - 1)) {
+        return RoundPackOutsideNormal(negative, biased, significand);
     }
     std::uint64_t high = significand.High;
     const std::uint64_t low = significand.Low;
@@ -496,14 +549,9 @@ constexpr TSoftExtended TSoftExtended::RoundPack(bool negative, int exponent,
         ++high;
         if (high == 0) {
             // The carry ran out of the significand.
-            high = IntegerBit;
-            if (++biased >= MaxBiased) {
-                return Infinity(negative);
-            }
+            return biased + 1 >= MaxBiased ? Infinity(negative)
+                                           : FromBits(Pack(negative, biased + 1), IntegerBit);
         }
-    }
-    if (biased == 0 && (high & IntegerBit) != 0) {
-        biased = 1; // a subnormal rounded up to the smallest normal value
     }
     return FromBits(Pack(negative, biased), high);
 }
@@ -593,7 +641,7 @@ constexpr TSoftExtended::operator long double() const {
 }
 #endif
 
-constexpr TSoftExtended::operator double() const {
+constexpr double TSoftExtended::ToDoubleOutsideNormal() const {
     using namespace soft_detail;
     const std::uint64_t sign = std::uint64_t(IsNegative() ? 1 : 0) << 63;
     if (!IsFinite()) {
@@ -801,6 +849,17 @@ constexpr TSoftExtended TSoftExtended::MultiplySpecial(TSoftExtended a, TSoftExt
 
 constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
     using namespace soft_detail;
+    if (a.IsNormal() && b.IsNormal()) {
+        // The common case without the special values' tests: the quotient of two
+        // significands with their top bits set has its own top bit at 63 or 62.
+        const bool negative = a.IsNegative() != b.IsNegative();
+        const int exponent = a.Biased() - b.Biased();
+        const TWords quotient = DivideSignificands(a.Significand, b.Significand);
+        if ((quotient.High >> 63) != 0) {
+            return RoundPack(negative, exponent, quotient);
+        }
+        return RoundPack(negative, exponent - 1, ShiftLeftWords(quotient, 1));
+    }
     if (a.IsNaN() || b.IsNaN()) {
         return QuietNaN(a, b);
     }
@@ -819,24 +878,8 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
     }
     const TUnpacked x = a.Unpack();
     const TUnpacked y = b.Unpack();
-    // One word division gives 63 or 64 quotient bits. Rounding needs only the next two and
-    // whether anything is left below them, which two steps of binary long division on the
-    // remainder give: the word below stands for the quotient's next 64 bits.
-    const std::uint64_t divisor = y.Significand;
-    const TQuotient first = DivideWords(x.Significand >> 1, x.Significand << 63, divisor);
-    std::uint64_t rest = first.Remainder;
-    std::uint64_t below = 0;
-    for (int bit = 63; bit >= 62; --bit) {
-        // rest < divisor, so 2 rest >= divisor compares without the carry out of 2 rest.
-        if (rest >= divisor - rest) {
-            below |= std::uint64_t(1) << bit;
-            rest -= divisor - rest;
-        } else {
-            rest <<= 1;
-        }
-    }
     return NormalizeRoundPack(negative, x.Exponent - y.Exponent,
-                              TWords{first.Quotient, below | (rest != 0 ? 1 : 0)});
+                              DivideSignificands(x.Significand, y.Significand));
 }
 
 constexpr TSoftExtended::Order TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {

@@ -345,6 +345,10 @@ std::uint64_t TwoOverPiBits(int position) {
 struct TReduced {
     int Quadrant;
     TWide Remainder; // in [-pi/4, pi/4]
+    // The remainder as a fraction of pi/2, Fraction * 2^(Shift - 127) with the top bit of
+    // Fraction set (zero for a zero remainder), before FormRemainder multiplies it out.
+    TWords Fraction{0, 0};
+    int Shift = 0;
 };
 
 // x - k pi/2 for the nearest k, of a positive x of at least one half (Payne and Hanek):
@@ -387,16 +391,8 @@ TReduced Reduce(const TUnpacked& x) {
         return result; // a zero remainder: not reached by any extended value
     }
     top -= std::countl_zero(Bits64(product, top - 63));
-    const TWords fraction{Bits64(product, top - 63), Bits64(product, top - 127)};
-    const TWords remainder = MulHigh(fraction, HalfPiQ127);
-    // fraction * 2^(top - 127 - point) times pi/2 = remainder * 2^(top - point - 126).
-    if ((remainder.High >> 63) != 0) {
-        result.Remainder.Exponent = top - point + 1;
-        result.Remainder.Significand = remainder;
-    } else {
-        result.Remainder.Exponent = top - point;
-        result.Remainder.Significand = ShiftLeftWords(remainder, 1);
-    }
+    result.Fraction = {Bits64(product, top - 63), Bits64(product, top - 127)};
+    result.Shift = top - point;
     return result;
 }
 
@@ -574,6 +570,29 @@ bool GridKernels(const TWide& r, bool needSine, bool needCosine, TSoftExtended& 
     return true;
 }
 
+// The remainder of a reduction from its fraction of pi/2: exact, or for the grid's way with
+// the product short by less than 2^-93 of itself, well inside the grid's margin, so that its
+// results still round as the long series' from the exact remainder. The short product saves
+// half the products of halves where words multiply so (WebAssembly); elsewhere it saves none.
+[[gnu::always_inline]] inline void FormRemainder(TReduced& reduced, bool exact) {
+    if (IsZeroWords(reduced.Fraction)) {
+        return;
+    }
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+    exact = true;
+#endif
+    const TWords remainder =
+        exact ? MulHigh(reduced.Fraction, HalfPiQ127) : MulHighShort(reduced.Fraction, HalfPiQ127);
+    // Fraction * 2^(Shift - 127) times pi/2 = remainder * 2^(Shift - 126).
+    if ((remainder.High >> 63) != 0) {
+        reduced.Remainder.Exponent = reduced.Shift + 1;
+        reduced.Remainder.Significand = remainder;
+    } else {
+        reduced.Remainder.Exponent = reduced.Shift;
+        reduced.Remainder.Significand = ShiftLeftWords(remainder, 1);
+    }
+}
+
 enum class Wanted { Sine, Cosine, Both };
 
 // Sets both when the result holds sine and cosine, whichever were wanted.
@@ -588,11 +607,13 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     }
     const TUnpacked u = x.Unpack();
     TReduced reduced{};
-    if (u.Exponent < -1) {
+    const bool fromMultiple = u.Exponent >= -1;
+    if (fromMultiple) {
+        reduced = Reduce(u);
+        FormRemainder(reduced, !grid);
+    } else {
         // Below one half: the argument is its own remainder.
         reduced.Remainder = {false, u.Exponent, {u.Significand, 0}};
-    } else {
-        reduced = Reduce(u);
     }
     // Which kernel gives which result depends on the quadrant.
     const bool swap = (reduced.Quadrant & 1) != 0;
@@ -603,6 +624,9 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     if (grid && GridKernels(reduced.Remainder, needSine, needCosine, s, c)) {
         both = needSine && needCosine;
     } else {
+        if (grid && fromMultiple) {
+            FormRemainder(reduced, true); // the long series takes the exact remainder
+        }
         const TWords z = SquareQ128(reduced.Remainder);
         if (needSine && needCosine) {
             const TSoftSinCos kernels = SineAndCosineOf(reduced.Remainder, z);
