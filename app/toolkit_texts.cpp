@@ -33,7 +33,11 @@ public:
         }
         if (!Translation) {
             Translation = std::make_unique<QTranslator>();
-            Translation->load(File);
+            // A file gone meanwhile leaves an empty translation, and Qt its own English texts;
+            // it is not looked for again.
+            if (!Translation->load(File)) {
+                Translation = std::make_unique<QTranslator>();
+            }
         }
         QString answer = Translation->translate(context, sourceText, disambiguation, n);
         if (Remembering) {
