@@ -12,6 +12,18 @@
 #include <QScreen>
 #include <QtTest>
 
+namespace {
+
+// What the window of `widget` shows on screen, as the screen has it.
+QImage OnScreen(const QWidget& widget) {
+    return widget.screen()
+        ->grabWindow(widget.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
 class TestDiagram : public QObject {
     Q_OBJECT
 private slots:
@@ -51,13 +63,7 @@ void TestDiagram::screenShowsPicture() {
     view.resize(fixture.Diagram.Width(), fixture.Diagram.Height());
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    const auto shown = [&] {
-        return view.screen()
-            ->grabWindow(view.winId())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32)
-            .copy(0, 0, 488, 408);
-    };
+    const auto shown = [&] { return OnScreen(view).copy(0, 0, 488, 408); };
     for (int tick = 0; tick < 120; ++tick) {
         fixture.Tick();
         view.ShowDirty();
@@ -98,10 +104,7 @@ void TestDiagram::stripBelowShowsParent() {
         // A repaint over the picture's last rows and the strip together.
         view.update(0, 400, 488, 9);
         QTest::qWait(30);
-        const QImage shown = panel.screen()
-                                 ->grabWindow(panel.winId())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = OnScreen(panel);
         QCOMPARE(shown.copy(10, 10, 488, 408), view.Picture());
         for (int x = 10; x < 10 + 488; ++x) {
             QVERIFY2(shown.pixelColor(x, 10 + 408) == row.Colour,
@@ -144,13 +147,7 @@ void TestDiagram::segmentGoesOutWithTheNextRepaint() {
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QTest::qWait(30);
-        const auto shown = [&] {
-            return panel.screen()
-                ->grabWindow(panel.winId())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32)
-                .copy(10, 10, 488, 408);
-        };
+        const auto shown = [&] { return OnScreen(panel).copy(10, 10, 488, 408); };
         for (int tick = 0; tick < 40; ++tick) {
             fixture.Tick();
             view.Repaint(fixture.Diagram.TakeDirty(), true);
