@@ -643,7 +643,7 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     if (fromMultiple) {
         // Short only for the grid's way, where words multiply by halves.
         reduced = ReduceWith(u, !grid || !STERNPENDEL_SOFT_SHORT_PRODUCTS);
-        if (!CloseEnough(reduced, u)) {
+        if (STERNPENDEL_SOFT_SHORT_PRODUCTS && !CloseEnough(reduced, u)) {
             reduced = Reduce(u);
         }
         FormRemainder(reduced, !grid);
@@ -664,7 +664,7 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     } else {
         if (grid && fromMultiple) {
             // The long series takes the exact remainder.
-            if (!reduced.Exact) {
+            if (STERNPENDEL_SOFT_SHORT_PRODUCTS && !reduced.Exact) {
                 // Its quadrant, a neighbour's where the short one chose the other multiple.
                 reduced = Reduce(u);
                 needSine = needs(reduced.Quadrant, Wanted::Sine);
