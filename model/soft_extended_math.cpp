@@ -8,6 +8,17 @@
 #include <cmath>
 #include <cstddef>
 
+// Where words multiply by halves (WebAssembly), a product left out is worth a test; where the
+// processor multiplies into two words, it is not. Defined from outside, either way is built
+// anywhere, so that both can be tested on one machine.
+#ifndef STERNPENDEL_SOFT_SHORT_PRODUCTS
+#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
+#define STERNPENDEL_SOFT_SHORT_PRODUCTS 0
+#else
+#define STERNPENDEL_SOFT_SHORT_PRODUCTS 1
+#endif
+#endif
+
 namespace orbit {
 
 namespace {
@@ -349,20 +360,26 @@ struct TReduced {
     // Fraction set (zero for a zero remainder), before FormRemainder multiplies it out.
     TWords Fraction{0, 0};
     int Shift = 0;
+    // Whether Fraction is exact, or short by the lowest product of the reduction.
+    bool Exact = true;
 };
 
 // x - k pi/2 for the nearest k, of a positive x of at least one half (Payne and Hanek):
 // only the bits of 2/pi that reach the quadrant or below take part, 256 of them, so the
-// remainder keeps over 120 bits even where x lies closest to a multiple of pi/2.
-TReduced Reduce(const TUnpacked& x) {
-    const int position = x.Exponent > 65 ? x.Exponent - 64 : 1;
+// remainder keeps over 120 bits even where x lies closest to a multiple of pi/2. Without
+// the lowest of the four products (not exact) the sum falls short by that product, below
+// 2^128 of its lowest bit: the fraction of a quadrant by less than 2^(128 - point).
+[[gnu::always_inline]] inline TReduced ReduceWith(const TUnpacked& x, bool exact) {
+    // Up to 2^66 the window starts at the first bit of 2/pi: its words as they stand.
+    const bool fromFirstBit = x.Exponent <= 65;
+    const int position = fromFirstBit ? 1 : x.Exponent - 64;
     std::uint64_t window[4];
     for (int i = 0; i < 4; ++i) {
-        window[i] = TwoOverPiBits(position + 64 * i);
+        window[i] = fromFirstBit ? TwoOverPi[i] : TwoOverPiBits(position + 64 * i);
     }
     TPaddedWords product = {};
     std::uint64_t carry = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = exact ? 0 : 1; i < 4; ++i) {
         const TWords term = AddWords(MultiplyWords(x.Significand, window[3 - i]), {0, carry});
         product[2 + i] = term.Low;
         carry = term.High;
@@ -372,6 +389,7 @@ TReduced Reduce(const TUnpacked& x) {
     const int point = position + 318 - x.Exponent;
     int quadrant = int(Bits64(product, point) & 3);
     TReduced result{};
+    result.Exact = exact;
     if ((Bits64(product, point - 1) & 1) != 0) {
         // The fraction is one half or more: the next multiple is nearer, from above.
         ++quadrant;
@@ -394,6 +412,21 @@ TReduced Reduce(const TUnpacked& x) {
     result.Fraction = {Bits64(product, top - 63), Bits64(product, top - 127)};
     result.Shift = top - point;
     return result;
+}
+
+// The exact reduction, where a short one will not do: seldom, so in a call of its own.
+[[gnu::noinline]] TReduced Reduce(const TUnpacked& x) {
+    return ReduceWith(x, true);
+}
+
+// Whether a reduction is exact or off by less than 2^-100 of its fraction, so that the
+// grid's results still round as from the exact one (FormRemainder): 2^(128 - point), with
+// point 319 - E below 2^66 and 254 above, against a fraction of at least 2^Shift. Near one
+// half a short fraction may choose the other multiple: a remainder a hair beyond pi/4, as
+// near to a tie, which the grid takes as well.
+[[gnu::always_inline]] inline bool CloseEnough(const TReduced& reduced, const TUnpacked& x) {
+    const int point = x.Exponent <= 65 ? 319 - x.Exponent : 254;
+    return reduced.Exact || (!IsZeroWords(reduced.Fraction) && reduced.Shift >= 228 - point);
 }
 
 // 1 - z/2 * (c0 - z * (c1 - z * (c2 - ...))) in Q127, for z = r^2 in Q128 with |r| <= pi/4:
@@ -571,16 +604,15 @@ bool GridKernels(const TWide& r, bool needSine, bool needCosine, TSoftExtended& 
 }
 
 // The remainder of a reduction from its fraction of pi/2: exact, or for the grid's way with
-// the product short by less than 2^-93 of itself, well inside the grid's margin, so that its
-// results still round as the long series' from the exact remainder. The short product saves
-// half the products of halves where words multiply so (WebAssembly); elsewhere it saves none.
+// the product short by less than 2^-93 of itself (with a short reduction's 2^-100 of the
+// fraction, less than 2^-92.9), well inside the grid's margin, so that its results still
+// round as the long series' from the exact remainder. The short product saves half the
+// products of halves where words multiply so (WebAssembly); elsewhere it saves none.
 [[gnu::always_inline]] inline void FormRemainder(TReduced& reduced, bool exact) {
     if (IsZeroWords(reduced.Fraction)) {
         return;
     }
-#if defined(__SIZEOF_INT128__) && !defined(__wasm__)
-    exact = true;
-#endif
+    exact = exact || !STERNPENDEL_SOFT_SHORT_PRODUCTS;
     const TWords remainder =
         exact ? MulHigh(reduced.Fraction, HalfPiQ127) : MulHighShort(reduced.Fraction, HalfPiQ127);
     // Fraction * 2^(Shift - 127) times pi/2 = remainder * 2^(Shift - 126).
@@ -609,23 +641,36 @@ TSoftSinCos ComputeSinCos(TSoftExtended x, Wanted wanted, bool& both, bool grid 
     TReduced reduced{};
     const bool fromMultiple = u.Exponent >= -1;
     if (fromMultiple) {
-        reduced = Reduce(u);
+        // Short only for the grid's way, where words multiply by halves.
+        reduced = ReduceWith(u, !grid || !STERNPENDEL_SOFT_SHORT_PRODUCTS);
+        if (STERNPENDEL_SOFT_SHORT_PRODUCTS && !CloseEnough(reduced, u)) {
+            reduced = Reduce(u);
+        }
         FormRemainder(reduced, !grid);
     } else {
         // Below one half: the argument is its own remainder.
         reduced.Remainder = {false, u.Exponent, {u.Significand, 0}};
     }
     // Which kernel gives which result depends on the quadrant.
-    const bool swap = (reduced.Quadrant & 1) != 0;
-    const bool needSine = wanted == Wanted::Both || (wanted == Wanted::Sine) != swap;
-    const bool needCosine = wanted == Wanted::Both || (wanted == Wanted::Cosine) != swap;
+    auto needs = [wanted](int quadrant, Wanted kernel) {
+        return wanted == Wanted::Both || (wanted == kernel) == ((quadrant & 1) == 0);
+    };
+    bool needSine = needs(reduced.Quadrant, Wanted::Sine);
+    bool needCosine = needs(reduced.Quadrant, Wanted::Cosine);
     TSoftExtended s;
     TSoftExtended c;
     if (grid && GridKernels(reduced.Remainder, needSine, needCosine, s, c)) {
         both = needSine && needCosine;
     } else {
         if (grid && fromMultiple) {
-            FormRemainder(reduced, true); // the long series takes the exact remainder
+            // The long series takes the exact remainder.
+            if (STERNPENDEL_SOFT_SHORT_PRODUCTS && !reduced.Exact) {
+                // Its quadrant, a neighbour's where the short one chose the other multiple.
+                reduced = Reduce(u);
+                needSine = needs(reduced.Quadrant, Wanted::Sine);
+                needCosine = needs(reduced.Quadrant, Wanted::Cosine);
+            }
+            FormRemainder(reduced, true);
         }
         const TWords z = SquareQ128(reduced.Remainder);
         if (needSine && needCosine) {
